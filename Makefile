@@ -1,0 +1,38 @@
+# Thin wrapper over CMake; every target first installs missing Debian packages.
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps build run test test-asan bench screenshot clean
+
+all: build
+
+deps:
+	@./scripts/install-deps.sh
+
+build: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/glimmerdot
+
+# The display-free tests again under AddressSanitizer and UBSan.
+test-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGLIMMERDOT_CORE_ONLY=ON \
+	  -DGLIMMERDOT_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest -j $(JOBS) --output-on-failure
+
+test: build test-asan
+	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
+
+bench: build
+	./scripts/bench.sh $(BUILD)
+
+screenshot: build
+	./scripts/screenshot.sh $(BUILD)/glimmerdot docs/screenshot.png
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,50 @@
+// Rendering the whole sheet against a plain copy of the canvas image.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "editor/sheet_render.h"
+
+namespace {
+
+constexpr size_t kImageBytes = size_t{kCanvasWidth} * kCanvasHeight * 3;
+
+GlyphSheet RandomSheet() {
+  GlyphSheet sheet;
+  std::mt19937 random(7);
+  for (auto& column : sheet.bytes)
+    for (auto& glyph : column)
+      for (auto& byte : glyph) byte = static_cast<uint8_t>(random());
+  return sheet;
+}
+
+void BM_ImageMemcpy(benchmark::State& state) {
+  std::vector<uint8_t> from(kImageBytes, 1), to(kImageBytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), kImageBytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kImageBytes);
+}
+BENCHMARK(BM_ImageMemcpy);
+
+void BM_DrawSheet(benchmark::State& state) {
+  std::vector<uint8_t> pixels(kImageBytes);
+  const PixelImage image{pixels.data(), kCanvasWidth, kCanvasHeight, kCanvasWidth * 3};
+  const GlyphSheet sheet = RandomSheet();
+  SheetPaintState painted;
+  for (auto _ : state) {
+    RenderSheet(sheet, 3, 2, image, painted);
+    benchmark::DoNotOptimize(pixels.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kImageBytes);
+}
+BENCHMARK(BM_DrawSheet);
+
+}  // namespace
+
+BENCHMARK_MAIN();
