@@ -1,0 +1,122 @@
+// The exported text as its consumer reads it: a PIC assembler includes it in a
+// program memory table, and the assembled program must hold the 1024 font
+// bytes, in glyph-number order, as RETLW operands.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "files/code_export.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary folder, removed with the object.
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "glimmerdot-gpasm-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    if (!path.empty()) fs::remove_all(path, ignored);
+  }
+};
+
+// Runs a program found on PATH and waits for it; the exit status, or -1 when
+// it could not be started (errno_out tells why) or did not exit normally.
+int RunProgram(const std::vector<std::string>& args, int& errno_out) {
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  errno_out = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+  if (errno_out != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// The data bytes of an Intel HEX file by byte address; false on a malformed
+// record, a bad checksum or a missing end record.
+bool ReadIntelHex(const fs::path& file, std::map<uint32_t, uint8_t>& memory) {
+  std::ifstream in(file);
+  std::string record;
+  uint32_t upper = 0;
+  while (std::getline(in, record)) {
+    if (record.size() < 11 || record[0] != ':' || record.size() % 2 == 0) return false;
+    std::vector<uint8_t> bytes;
+    for (size_t i = 1; i + 1 < record.size(); i += 2)
+      bytes.push_back(static_cast<uint8_t>(std::stoul(record.substr(i, 2), nullptr, 16)));
+    uint8_t sum = 0;
+    for (uint8_t b : bytes) sum = static_cast<uint8_t>(sum + b);
+    if (sum != 0 || bytes.size() != size_t{bytes[0]} + 5u) return false;
+    const uint32_t offset = uint32_t{bytes[1]} << 8 | bytes[2];
+    switch (bytes[3]) {
+      case 0x00:
+        for (size_t i = 0; i < bytes[0]; ++i) memory[upper + offset + i] = bytes[4 + i];
+        break;
+      case 0x01: return true;
+      case 0x04: upper = (uint32_t{bytes[4]} << 8 | bytes[5]) << 16; break;
+      default: return false;
+    }
+  }
+  return false;
+}
+
+TEST(CodeExportConsumer, PicAssemblerBuildsARetlwTableOfTheFontBytes) {
+  GlyphSheet sheet;
+  std::mt19937 random(77);
+  for (uint8_t& byte : std::span(&sheet.bytes[0][0][0], 1024)) byte = static_cast<uint8_t>(random());
+  // Values that a sign-extending or one-digit format would spoil.
+  sheet.bytes[0][0][0] = 0x00;
+  sheet.bytes[0][0][1] = 0x0A;
+  sheet.bytes[0][0][2] = 0x80;
+  sheet.bytes[0][0][3] = 0xFF;
+
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  {
+    std::ofstream out(dir.path / "glyphs.txt", std::ios::binary);
+    out << FormatCodeExport(sheet);
+    ASSERT_TRUE(out.good());
+  }
+
+  const fs::path hex = dir.path / "table.hex";
+  int spawn_error = 0;
+  const int status = RunProgram({"gpasm", "-q", "-I", dir.path.string(), "-o", hex.string(),
+                                 GLIMMERDOT_SOURCE_DIR "/tests/gpasm/glyph_table.asm"},
+                                spawn_error);
+  if (status == -1 && spawn_error == ENOENT)
+    GTEST_SKIP() << "gpasm is not installed (scripts/install-deps.sh installs gputils)";
+  ASSERT_EQ(status, 0) << "gpasm failed on the exported text";
+
+  std::map<uint32_t, uint8_t> memory;
+  ASSERT_TRUE(ReadIntelHex(hex, memory));
+  // 1024 program words from address 0, two bytes each, low byte first; nothing else.
+  ASSERT_EQ(memory.size(), 2048u);
+  for (int n = 0; n < 128; ++n)
+    for (int k = 0; k < 8; ++k) {
+      const uint32_t word_address = uint32_t(8 * n + k);
+      ASSERT_TRUE(memory.count(2 * word_address) && memory.count(2 * word_address + 1));
+      const unsigned word = memory[2 * word_address] | memory[2 * word_address + 1] << 8;
+      const unsigned retlw = 0x3400u | sheet.bytes[n % 16][n / 16][k];
+      EXPECT_EQ(word, retlw) << "glyph " << n << " byte " << k;
+    }
+}
+
+}  // namespace
