@@ -1,7 +1,9 @@
 // Rendering the whole sheet against a plain copy of the canvas image.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -45,6 +47,31 @@ void BM_DrawSheet(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSheet);
 
+// The console report, followed by the ratio of rendering to copying.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      const std::string name = run.benchmark_name();
+      if (name == "BM_ImageMemcpy") copy_ns_ = run.GetAdjustedRealTime();
+      if (name == "BM_DrawSheet") draw_ns_ = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double Ratio() const { return copy_ns_ > 0 ? draw_ns_ / copy_ns_ : 0; }
+
+ private:
+  double copy_ns_ = 0, draw_ns_ = 0;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("DrawSheet / memcpy of the %zu-byte image: %.2f\n", kImageBytes, reporter.Ratio());
+  benchmark::Shutdown();
+  return 0;
+}

@@ -2,15 +2,6 @@
 
 #include <cstring>
 
-int32_t SheetBound(const GlyphSheet&, int dimension) {
-  switch (dimension) {
-    case 1: return kSheetColumns - 1;
-    case 2: return kSheetRows - 1;
-    case 3: return kGlyphBytes - 1;
-    default: return -1;
-  }
-}
-
 bool SetSheetPixel(GlyphSheet& sheet, uint8_t set, const GlyphCoord& glyph,
                    const PixelCoord& pixel) {
   if (glyph.column < 0 || glyph.row < 0 || pixel.byte < 0 || pixel.bit < 0) return false;

@@ -30,8 +30,15 @@ struct PixelCoord {
 inline constexpr GlyphCoord kNoGlyph{-1, -1};
 
 // Highest index of dimension 1 (column), 2 (row) or 3 (byte): 15, 7, 7.
-// Any other dimension gives -1.
-int32_t SheetBound(const GlyphSheet& sheet, int dimension);
+// Any other dimension gives -1. Inline: the drawing loops ask it often.
+inline int32_t SheetBound(const GlyphSheet&, int dimension) {
+  switch (dimension) {
+    case 1: return kSheetColumns - 1;
+    case 2: return kSheetRows - 1;
+    case 3: return kGlyphBytes - 1;
+    default: return -1;
+  }
+}
 
 // Sets (set == 1) or clears (any other value) one pixel. False, with nothing
 // changed, when a coordinate lies outside the sheet.

@@ -27,13 +27,29 @@ bool IsHighlighted(int column, int row, int32_t highlight_column, int32_t highli
   return column == highlight_column && row == highlight_row;
 }
 
+// One pixel square's width of canvas line in each colour, copied as a block.
+struct SquareLines {
+  uint8_t on[kPixelBoxSize * 3], off[kPixelBoxSize * 3], lit[kPixelBoxSize * 3];
+};
+
+const SquareLines& Squares() {
+  static const SquareLines squares = [] {
+    SquareLines s;
+    Put(s.on, ToRgb(kPixelOnColour), kPixelBoxSize);
+    Put(s.off, ToRgb(kPixelOffColour), kPixelBoxSize);
+    Put(s.lit, ToRgb(kHighlightColour), kPixelBoxSize);
+    return s;
+  }();
+  return squares;
+}
+
 // One canvas line through pixel row `bit` of glyph (column, row): 32 pixels.
 uint8_t* PutGlyphLine(uint8_t* p, const GlyphSheet& sheet, int column, int row, int bit,
                       bool highlighted) {
-  const Rgb on = ToRgb(kPixelOnColour);
-  const Rgb off = ToRgb(highlighted ? kHighlightColour : kPixelOffColour);
-  for (int k = 0; k <= SheetBound(sheet, 3); ++k)
-    p = Put(p, (sheet.bytes[column][row][k] >> bit) & 1 ? on : off, kPixelBoxSize);
+  const SquareLines& squares = Squares();
+  const uint8_t* off = highlighted ? squares.lit : squares.off;
+  for (int k = 0; k <= SheetBound(sheet, 3); ++k, p += sizeof squares.on)
+    std::memcpy(p, (sheet.bytes[column][row][k] >> bit) & 1 ? squares.on : off, sizeof squares.on);
   return p;
 }
 

@@ -1,0 +1,9 @@
+#!/bin/sh
+# Runs every benchmark of a build folder: `make bench`.
+set -eu
+build=${1:-build}
+
+echo "== Rendering the sheet against a plain copy of the image"
+"$build/bench/render_bench" --benchmark_min_time=0.5 --benchmark_format=console
+echo "== Start-up under Xvfb"
+"$build/bench/startup_bench"
