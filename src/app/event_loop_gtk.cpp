@@ -5,6 +5,7 @@
 #include "app/event_queue.h"
 #include "editor/draw_sheet.h"
 #include "editor/pointer_editing.h"
+#include "files/font_commands_gtk.h"
 
 namespace {
 
@@ -12,6 +13,12 @@ void RunCommand(int32_t command, GlyphSheet& sheet) {
   switch (command) {
     case kCmdNew:
       ClearSheet(sheet);
+      break;
+    case kCmdOpen:
+      LoadFont(sheet);
+      break;
+    case kCmdSave:
+      SaveFont(sheet);
       break;
     default:
       break;

@@ -1,0 +1,160 @@
+#include "files/file_dialogs_gtk.h"
+
+#include <gtk/gtk.h>
+
+#include "app/glib_ptr.h"
+#include "files/file_extension.h"
+#include "files/filter_spec.h"
+
+namespace {
+
+constexpr char kFilterNumberKey[] = "glimmerdot-filter-number";
+
+int32_t g_selected_filter = 0;
+
+void ProcessPendingEvents() {
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+}
+
+// Adds the filters of `spec` in their order; returns the one to preselect, or nullptr.
+GtkFileFilter* AddFilters(GtkFileChooser* chooser, std::string_view spec, int32_t preselect) {
+  GtkFileFilter* preselected = nullptr;
+  int32_t number = 0;
+  for (const FileFilter& filter : ScanFilterSpec(spec)) {
+    GtkFileFilter* gtk_filter = gtk_file_filter_new();
+    // The number is stored +1 so that a filter without it reads back as none.
+    g_object_set_data(G_OBJECT(gtk_filter), kFilterNumberKey, GINT_TO_POINTER(number + 1));
+    gtk_file_filter_set_name(gtk_filter, filter.name.c_str());
+    for (const std::string& pattern : filter.patterns)
+      gtk_file_filter_add_pattern(gtk_filter, pattern.c_str());
+    if (number == preselect) preselected = gtk_filter;
+    gtk_file_chooser_add_filter(chooser, gtk_filter);
+    ++number;
+  }
+  return preselected;
+}
+
+void ShowDefaultPath(GtkFileChooser* chooser, GtkFileChooserAction action,
+                     const std::string& path) {
+  if (path.empty()) return;
+  if (path.back() == '/') {
+    gtk_file_chooser_set_current_folder(chooser, path.c_str());
+    return;
+  }
+  gtk_file_chooser_set_filename(chooser, path.c_str());
+  if (action == GTK_FILE_CHOOSER_ACTION_SAVE) {
+    // The name field shows text, so the last component goes in as UTF-8.
+    const GCharPtr name(g_filename_display_name(path.substr(path.rfind('/') + 1).c_str()));
+    gtk_file_chooser_set_current_name(chooser, name.get());
+  }
+}
+
+std::string FirstChosenPath(GtkFileChooser* chooser) {
+  GSList* paths = gtk_file_chooser_get_filenames(chooser);
+  std::string first = paths != nullptr ? static_cast<const char*>(paths->data) : "";
+  g_slist_free_full(paths, g_free);
+  return first;
+}
+
+std::string RunChooser(GtkFileChooserAction action, const char* accept_button,
+                       const std::string& title, const std::string& default_path,
+                       std::string_view filter_spec, int32_t preselect) {
+  g_selected_filter = 0;
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(title.c_str(), nullptr, action,
+                                                  GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL,
+                                                  accept_button, GTK_RESPONSE_ACCEPT, nullptr);
+  if (dialog == nullptr) return "";
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  ShowDefaultPath(chooser, action, default_path);
+  gtk_file_chooser_set_select_multiple(chooser, FALSE);
+  GtkFileFilter* preselected = AddFilters(chooser, filter_spec, preselect);
+  ProcessPendingEvents();
+  if (preselected != nullptr) gtk_file_chooser_set_filter(chooser, preselected);
+
+  const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+  const std::string chosen = response == GTK_RESPONSE_ACCEPT ? FirstChosenPath(chooser) : "";
+  if (GtkFileFilter* active = gtk_file_chooser_get_filter(chooser)) {
+    const int32_t stored = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(active), kFilterNumberKey));
+    if (stored > 0) g_selected_filter = stored - 1;
+  }
+  gtk_widget_destroy(dialog);
+  return chosen;
+}
+
+struct MessageWait {
+  int result = 0;
+  bool ended = false;
+};
+
+void OnMessageOk(GtkButton*, gpointer data) {
+  auto* wait = static_cast<MessageWait*>(data);
+  wait->result = 1;
+  wait->ended = true;
+}
+
+void OnMessageDestroyed(GtkWidget*, gpointer data) { static_cast<MessageWait*>(data)->ended = true; }
+
+}  // namespace
+
+std::string ChooseOpenFile(const std::string& title, const std::string& default_path,
+                           std::string_view filter_spec, int32_t preselect) {
+  return RunChooser(GTK_FILE_CHOOSER_ACTION_OPEN, GTK_STOCK_OPEN, title, default_path,
+                    filter_spec, preselect);
+}
+
+std::string ChooseSaveFile(const std::string& title, const std::string& default_path,
+                           std::string_view filter_spec, int32_t preselect) {
+  return RunChooser(GTK_FILE_CHOOSER_ACTION_SAVE, GTK_STOCK_SAVE, title, default_path,
+                    filter_spec, preselect);
+}
+
+int32_t SelectedFilterIndex() { return g_selected_filter; }
+
+std::string ApplyDefaultExtension(const std::string& path, std::string_view extension) {
+  return WithDefaultExtension(path, extension, SelectedFilterIndex());
+}
+
+int ShowMessage(const std::string& title, const std::string& text) {
+  MessageWait wait;
+  GtkWidget* dialog = gtk_dialog_new();
+  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+
+  GtkWidget* label = gtk_label_new(text.c_str());
+  gtk_misc_set_padding(GTK_MISC(label), 10, 10);
+  gtk_container_add(GTK_CONTAINER(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), label);
+
+  GtkWidget* ok = gtk_button_new_from_stock(GTK_STOCK_OK);
+  gtk_container_add(GTK_CONTAINER(gtk_dialog_get_action_area(GTK_DIALOG(dialog))), ok);
+  g_signal_connect(ok, "clicked", G_CALLBACK(OnMessageOk), &wait);
+  g_signal_connect(dialog, "destroy", G_CALLBACK(OnMessageDestroyed), &wait);
+  gtk_widget_grab_focus(ok);  // Enter or Space closes the message
+
+  gtk_window_set_default_size(GTK_WINDOW(dialog), 100, 50);
+  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+  gtk_widget_realize(dialog);
+  // No close, resize or maximize through the window manager.
+  GdkWindow* window = gtk_widget_get_window(dialog);
+  gdk_window_set_decorations(window, GdkWMDecoration(GDK_DECOR_BORDER | GDK_DECOR_TITLE |
+                                                     GDK_DECOR_MENU | GDK_DECOR_MINIMIZE));
+  gdk_window_set_functions(window, GdkWMFunction(GDK_FUNC_MOVE | GDK_FUNC_MINIMIZE));
+  gtk_widget_show_all(dialog);
+
+  while (!wait.ended) gtk_main_iteration();
+  if (wait.result == 1) gtk_widget_destroy(dialog);
+  ProcessPendingEvents();
+  return wait.result;
+}
+
+void ReportWriteResult(WriteResult result) {
+  switch (result) {
+    case WriteResult::kOk:
+      break;
+    case WriteResult::kCreateFailed:
+      ShowMessage("", "Ошибка при создании файла");
+      break;
+    case WriteResult::kWriteFailed:
+      ShowMessage("", "Ошибка при записи файла");
+      break;
+  }
+}

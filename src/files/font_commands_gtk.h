@@ -1,0 +1,11 @@
+// The Open and Save commands for font files.
+#pragma once
+
+#include "editor/glyph_sheet.h"
+
+// Asks for a font file and loads it into the sheet, which is redrawn without a
+// highlight. A file that cannot be read whole leaves the sheet as it was.
+void LoadFont(GlyphSheet& sheet);
+
+// Asks for a file name and writes the sheet there as a font file.
+void SaveFont(const GlyphSheet& sheet);
