@@ -3,8 +3,9 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 20
 
-.PHONY: all deps build run test test-asan bench screenshot clean
+.PHONY: all deps build run test test-asan fuzz bench screenshot clean
 
 all: build
 
@@ -25,7 +26,11 @@ test-asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest -j $(JOBS) --output-on-failure
 
-test: build test-asan
+# libFuzzer targets (clang), each run for FUZZ_SECONDS.
+fuzz: deps
+	./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+test: build test-asan fuzz
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
 
 bench: build
