@@ -5,6 +5,7 @@
 #include "app/event_queue.h"
 #include "editor/draw_sheet.h"
 #include "editor/pointer_editing.h"
+#include "files/code_export_gtk.h"
 #include "files/font_commands_gtk.h"
 
 namespace {
@@ -19,6 +20,9 @@ void RunCommand(int32_t command, GlyphSheet& sheet) {
       break;
     case kCmdSave:
       SaveFont(sheet);
+      break;
+    case kCmdExport:
+      ExportCode(sheet);
       break;
     default:
       break;

@@ -7,8 +7,6 @@
 #include <sys/wait.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -17,25 +15,12 @@
 #include <vector>
 
 #include "files/code_export.h"
+#include "files/safe_write.h"
+#include "temp_dir.h"
 
 extern char** environ;
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// A fresh folder under the system's temporary folder, removed with the object.
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "glimmerdot-gpasm-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    if (!path.empty()) fs::remove_all(path, ignored);
-  }
-};
 
 // Runs a program found on PATH and waits for it; the exit status, or -1 when
 // it could not be started (errno_out tells why) or did not exit normally.
@@ -53,7 +38,7 @@ int RunProgram(const std::vector<std::string>& args, int& errno_out) {
 
 // The data bytes of an Intel HEX file by byte address; false on a malformed
 // record, a bad checksum or a missing end record.
-bool ReadIntelHex(const fs::path& file, std::map<uint32_t, uint8_t>& memory) {
+bool ReadIntelHex(const std::string& file, std::map<uint32_t, uint8_t>& memory) {
   std::ifstream in(file);
   std::string record;
   uint32_t upper = 0;
@@ -90,15 +75,11 @@ TEST(CodeExportConsumer, PicAssemblerBuildsARetlwTableOfTheFontBytes) {
 
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
-  {
-    std::ofstream out(dir.path / "glyphs.txt", std::ios::binary);
-    out << FormatCodeExport(sheet);
-    ASSERT_TRUE(out.good());
-  }
+  ASSERT_EQ(WriteFileSafely(dir / "glyphs.txt", FormatCodeExport(sheet)), WriteResult::kOk);
 
-  const fs::path hex = dir.path / "table.hex";
+  const std::string hex = dir / "table.hex";
   int spawn_error = 0;
-  const int status = RunProgram({"gpasm", "-q", "-I", dir.path.string(), "-o", hex.string(),
+  const int status = RunProgram({"gpasm", "-q", "-I", dir.path, "-o", hex,
                                  GLIMMERDOT_SOURCE_DIR "/tests/gpasm/glyph_table.asm"},
                                 spawn_error);
   if (status == -1 && spawn_error == ENOENT)

@@ -1,5 +1,9 @@
-// The exported text, byte for byte: the line layout, the glyph order and the
-// agreement with the font file's byte order.
+// The exported text, byte for byte: the line layout, the glyph order, the
+// agreement with a font file saved from the same sheet, and the file written.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +14,9 @@
 #include <vector>
 
 #include "files/code_export.h"
+#include "files/font_file.h"
+#include "files/safe_write.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -31,14 +38,6 @@ std::string ExpectedLine(const uint8_t (&bytes)[8]) {
 
 // Line n of an export (LF included); the text must be whole 53-byte lines.
 std::string Line(const std::string& text, int n) { return text.substr(size_t(n) * 53, 53); }
-
-// The glyph-number order of a font file: glyph n = (n mod 16, n div 16) at offset 8n.
-std::vector<uint8_t> FontFileOrder(const GlyphSheet& sheet) {
-  std::vector<uint8_t> bytes;
-  for (int n = 0; n < 128; ++n)
-    for (int k = 0; k < 8; ++k) bytes.push_back(sheet.bytes[n % 16][n / 16][k]);
-  return bytes;
-}
 
 TEST(CodeExport, WritesEachByteAsTwoUpperCaseHexDigits) {
   GlyphSheet sheet;
@@ -108,19 +107,65 @@ TEST(CodeExport, ValuesMatchTheFontFileBytesOfTheSameSheet) {
     EXPECT_EQ(text.find('\r'), std::string::npos);
     for (char ch : text) ASSERT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7F));
 
-    // Read the values back by position and compare them with the font file order.
-    const std::vector<uint8_t> font = FontFileOrder(sheet);
+    // Read the values back by position and compare them with the font file's bytes.
+    const std::string font = EncodeFont(sheet);
+    ASSERT_EQ(font.size(), 1024u);
     for (int n = 0; n < 128; ++n) {
       const std::string line = Line(text, n);
       uint8_t bytes[8];
       for (int k = 0; k < 8; ++k) {
         ASSERT_EQ(line.substr(6 + 6 * k, 2), "0x");
         bytes[k] = static_cast<uint8_t>(std::stoul(line.substr(8 + 6 * k, 2), nullptr, 16));
-        EXPECT_EQ(bytes[k], font[8 * n + k]) << "line " << n << " value " << k;
+        EXPECT_EQ(bytes[k], static_cast<uint8_t>(font[8 * n + k])) << "line " << n << " value " << k;
       }
       EXPECT_EQ(line, ExpectedLine(bytes));
     }
   }
+}
+
+TEST(CodeExportFile, WritesExactlyTheTextOverALongerFileAndTwiceAlike) {
+  TempDir dir;
+  const std::string path = dir / "glyphs.txt";
+  ASSERT_TRUE(WriteWholeFile(path, std::string(10000, 'x')));
+  const GlyphSheet sheet = RandomSheet(5);
+  const std::string text = FormatCodeExport(sheet);
+
+  ASSERT_EQ(WriteFileSafely(path, FormatCodeExport(sheet)), WriteResult::kOk);
+  const std::string first = ReadWholeFile(path);
+  EXPECT_EQ(first, text);
+  EXPECT_EQ(first.size(), 6784u);
+  ASSERT_EQ(WriteFileSafely(path, FormatCodeExport(sheet)), WriteResult::kOk);
+  EXPECT_EQ(ReadWholeFile(path), first);
+  EXPECT_EQ(NamesIn(dir.path), std::vector<std::string>{"glyphs.txt"});  // no temporary file left
+}
+
+TEST(CodeExportFile, FailuresAreReportedAndSpoilNoFile) {
+  TempDir dir;
+  const std::string text = FormatCodeExport(RandomSheet(6));
+  EXPECT_EQ(WriteFileSafely(dir / "missing/glyphs.txt", text), WriteResult::kCreateFailed);
+  EXPECT_EQ(WriteFileSafely("/dev/full", text), WriteResult::kWriteFailed);
+  struct stat status {};
+  ASSERT_EQ(stat("/dev/full", &status), 0);
+  EXPECT_TRUE(S_ISCHR(status.st_mode));  // written in place, never replaced
+  EXPECT_TRUE(NamesIn(dir.path).empty());
+
+  // A write that stops half-way (here at a file size limit) keeps the old
+  // export whole.
+  const std::string path = dir / "old.txt";
+  const std::string old = FormatCodeExport(GlyphSheet{});
+  ASSERT_TRUE(WriteWholeFile(path, old));
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  const auto previous = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const WriteResult result = WriteFileSafely(path, text);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+  EXPECT_EQ(result, WriteResult::kWriteFailed);
+  EXPECT_EQ(ReadWholeFile(path), old);
+  EXPECT_EQ(NamesIn(dir.path), std::vector<std::string>{"old.txt"});
 }
 
 }  // namespace
