@@ -84,9 +84,15 @@ TempDir::~TempDir() {
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
             const std::string& log_path) {
   std::vector<std::string> args = argv;
-  std::vector<std::string> environment;
-  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
-  for (const auto& e : env) environment.push_back(e);
+  // The given variables replace inherited ones of the same name.
+  auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=') + 1); };
+  std::vector<std::string> environment = env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    bool overridden = false;
+    for (const auto& given : env) overridden = overridden || name_of(given) == name_of(entry);
+    if (!overridden) environment.push_back(entry);
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -169,11 +175,15 @@ App::App(XServer& server, std::vector<std::string> args, std::vector<std::string
     : server_(server) {
   std::vector<std::string> argv = {GLIMMERDOT_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<std::string> environment = {
-      "DISPLAY=" + server.name(), "HOME=" + home_.path,
-      "XDG_DATA_HOME=" + home_.File("data"), "XDG_CONFIG_HOME=" + home_.File("config"),
-      "XDG_CACHE_HOME=" + home_.File("cache"), "NO_AT_BRIDGE=1"};
-  environment.insert(environment.end(), env.begin(), env.end());
+  // The caller's variables come first, so that they win over these.
+  std::vector<std::string> environment = env;
+  for (std::string entry :
+       {"DISPLAY=" + server.name(), "HOME=" + home_.path, "XDG_DATA_HOME=" + home_.File("data"),
+        "XDG_CONFIG_HOME=" + home_.File("config"), "XDG_CACHE_HOME=" + home_.File("cache"),
+        std::string("NO_AT_BRIDGE=1")})
+    environment.push_back(entry);
+  for (const char* folder : {"data", "config", "cache"})
+    std::filesystem::create_directories(home_.File(folder));
   pid_ = Spawn(argv, environment, home_.File("log.txt"));
 }
 

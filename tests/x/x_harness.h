@@ -23,8 +23,8 @@ struct TempDir {
   std::string File(const std::string& name) const { return path + "/" + name; }
 };
 
-// Runs a program (argv[0] is the path) with extra environment variables and
-// returns its pid; its output goes to `log_path` when that is given.
+// Runs a program (argv[0] is the path) with extra environment variables (the
+// first of a name wins, over the inherited one too) and returns its pid; its output goes to `log_path` when that is given.
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
             const std::string& log_path = "");
 // Waits for `pid` to end: its exit status, 128 + signal, or -1 on timeout.
