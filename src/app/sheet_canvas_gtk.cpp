@@ -25,6 +25,8 @@ void CopyImageToWindow(const PixelRect& area) {
   cairo_rectangle(cr, area.x, area.y, area.width, area.height);
   cairo_fill(cr);
   cairo_destroy(cr);
+  // Send it now rather than when the loop next asks the server for events.
+  gdk_display_flush(gdk_window_get_display(window));
 }
 
 gboolean OnExpose(GtkWidget*, GdkEventExpose*, gpointer) {
@@ -112,6 +114,13 @@ gboolean OnButtonRelease(GtkWidget*, GdkEventButton* event, gpointer) {
   return FALSE;
 }
 
+// The server ends a grab whose window stops being viewable; the release of
+// the button then goes elsewhere, so the next press must grab again.
+gboolean OnGrabBroken(GtkWidget*, GdkEvent*, gpointer) {
+  g_holds_grab = false;
+  return FALSE;
+}
+
 }  // namespace
 
 GtkWidget* CreateSheetCanvas(GtkFixed* fixed) {
@@ -135,6 +144,7 @@ GtkWidget* CreateSheetCanvas(GtkFixed* fixed) {
   g_signal_connect(g_canvas, "button-press-event", G_CALLBACK(OnButtonPress), nullptr);
   g_signal_connect(g_canvas, "button-release-event", G_CALLBACK(OnButtonRelease), nullptr);
   g_signal_connect(g_canvas, "scroll-event", G_CALLBACK(OnScroll), nullptr);
+  g_signal_connect(g_canvas, "grab-broken-event", G_CALLBACK(OnGrabBroken), nullptr);
   gtk_widget_realize(g_canvas);
   // A client-side window would be made native by the first pointer grab, in
   // the middle of a press, with a stray leave notification; make it native now.

@@ -204,6 +204,32 @@ TEST_F(PointerEditing, AHeldButtonKeepsThePointerOnTheCanvasUntilTheLastIsReleas
   }
 }
 
+TEST_F(PointerEditing, AGrabLostWhileHeldIsTakenAgainAtTheNextPress) {
+  // The window vanishes under a held button (a window manager's key can
+  // minimise it): the server ends the grab, and the release goes elsewhere.
+  MoveTo(PixelPoint(4, 3, 2, 2));
+  PressButton(display(), 1);
+  SetPixel(sheet_, 4, 3, 2, 2, true);
+  ASSERT_TRUE(Shows(sheet_, 4, 3));
+  XUnmapWindow(display(), app_.main_window());
+  XSync(display(), False);
+  MoveFarAway(true);
+  ReleaseButton(display(), 1);
+  XMapWindow(display(), app_.main_window());
+  XSync(display(), False);
+  ASSERT_TRUE(Shows(sheet_));
+
+  MoveTo(PixelPoint(6, 3, 2, 2));
+  PressButton(display(), 1);
+  MoveTo(PixelPoint(7, 3, 2, 2));
+  SetPixel(sheet_, 6, 3, 2, 2, true);
+  SetPixel(sheet_, 7, 3, 2, 2, true);
+  ASSERT_TRUE(Shows(sheet_, 7, 3));
+  MoveFarAway(true);
+  EXPECT_TRUE(OnCanvas(PointerOnCanvas()));
+  ReleaseButton(display(), 1);
+}
+
 TEST_F(PointerEditing, TheMiddleButtonAloneIsNoButton) {
   MoveTo(PixelPoint(6, 5, 1, 1));
   PressButton(display(), 2);
