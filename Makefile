@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 
-.PHONY: all deps build run test test-asan fuzz bench screenshot clean
+.PHONY: all deps build run test test-asan fuzz bench screenshot install clean
 
 all: build
 
@@ -38,6 +38,12 @@ bench: build
 
 screenshot: build
 	./scripts/screenshot.sh $(BUILD)/glimmerdot docs/screenshot.png
+
+# Both programs, the desktop entry, the icon and the manual pages under PREFIX;
+# DESTDIR stages them for a package.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

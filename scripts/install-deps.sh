@@ -9,7 +9,7 @@ packages="
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth openbox xdotool x11-utils x11-apps libx11-dev libxtst-dev imagemagick
-  gputils desktop-file-utils
+  gputils desktop-file-utils groff-base
 "
 
 missing=""

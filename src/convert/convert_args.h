@@ -1,0 +1,25 @@
+// The command line of glimmerdot-convert: a command, its files and options.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+enum class ConvertCommand { kHelp, kVersion, kExport, kImport, kCheck, kFromPsf, kRender };
+
+inline constexpr int kMaxScale = 8;
+
+struct ConvertArgs {
+  ConvertCommand command = ConvertCommand::kHelp;
+  std::vector<std::string> inputs;  // "-" is standard input
+  std::string output = "-";         // "-" is standard output
+  int scale = 1;                    // render only
+};
+
+// The arguments after the program's name. False, with `problem` saying what
+// is wrong, for a command line that cannot be run.
+bool ParseConvertArgs(std::span<const std::string> args, ConvertArgs& parsed,
+                      std::string& problem);
+
+// The text of --help.
+std::string ConvertUsage();

@@ -1,0 +1,38 @@
+// Linux console fonts (PSF version 1 and 2, already uncompressed): glyphs
+// 0..127 of an 8 x 8 font, turned from the font's rows (one byte a pixel row,
+// the top bit the leftmost pixel) into the font file's columns.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "editor/glyph_sheet.h"
+
+enum class PsfError {
+  kNone,
+  kNotPsf,          // neither header's magic number
+  kUnknownVersion,  // a PSF2 header of a later version
+  kBadHeader,       // header fields that contradict each other
+  kWrongSize,       // glyphs that are not 8 x 8
+  kTooFewGlyphs,    // fewer than 128 glyphs
+  kTruncated,       // the file ends inside the header or the glyph table
+};
+
+// What the header said, for the messages.
+struct PsfFacts {
+  int version = 0;  // 1 or 2 once the magic number is known
+  uint32_t psf2_version = 0;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint32_t glyphs = 0;
+};
+
+// True when the bytes start with the gzip magic number.
+bool IsGzipped(std::span<const uint8_t> bytes);
+
+// Fills `sheet` with glyphs 0..127, glyph n at column n mod 16, row n div 16.
+// `sheet` is changed only on kNone.
+PsfError ReadPsfFont(std::span<const uint8_t> bytes, GlyphSheet& sheet, PsfFacts& facts);
+
+std::string DescribePsfError(PsfError error, const PsfFacts& facts);

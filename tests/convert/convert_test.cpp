@@ -1,0 +1,371 @@
+// glimmerdot-convert as a build script meets it: the built binary run on real
+// files, standard input and output, its exit status and its messages.
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "convert/sheet_image.h"
+#include "editor/sheet_render.h"
+#include "files/code_export.h"
+#include "files/font_file.h"
+#include "psf_fixture.h"
+#include "run_tool.h"
+#include "sheet_fixture.h"
+#include "temp_dir.h"
+
+namespace {
+
+RunResult Convert(std::vector<std::string> args, const std::string& input = "") {
+  args.insert(args.begin(), GLIMMERDOT_CONVERT);
+  return RunTool(args, input);
+}
+
+std::string RandomFont(unsigned seed) { return EncodeFont(RandomSheet(seed)); }
+
+GlyphSheet SheetOf(const std::string& font) {
+  GlyphSheet sheet;
+  DecodeFont({reinterpret_cast<const uint8_t*>(font.data()), font.size()}, sheet);
+  return sheet;
+}
+
+bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// Every pixel of glyphs 0..127 of a font file against an 8 x 8 font's rows.
+int WrongPixels(const std::string& font, const std::string& rows) {
+  int wrong = 0;
+  for (int n = 0; n < 128; ++n)
+    for (int x = 0; x < 8; ++x)
+      for (int y = 0; y < 8; ++y)
+        wrong += ((static_cast<uint8_t>(font[8 * n + x]) >> y & 1) != 0) != PsfPixel(rows, 8, n, x, y);
+  return wrong;
+}
+
+TEST(ConvertExport, WritesWhatTheEditorsExportWritesForTheSameFile) {
+  TempDir dir;
+  // Shorter and longer files load as in the editor: as far as they go, or 1024 bytes.
+  for (size_t size : {1024u, 10u, 0u, 2000u}) {
+    const std::string font = PatternBytes(size);
+    ASSERT_TRUE(WriteWholeFile(dir / "font.chr", font));
+    const std::string expected = FormatCodeExport(SheetOf(font));
+
+    const RunResult to_stdout = Convert({"export", dir / "font.chr"});
+    EXPECT_EQ(to_stdout.status, 0) << to_stdout.err;
+    EXPECT_EQ(to_stdout.out, expected) << size << " bytes";
+    EXPECT_EQ(to_stdout.err, "");
+
+    ASSERT_TRUE(WriteWholeFile(dir / "font.txt", std::string(9000, 'x')));  // longer, replaced
+    const RunResult to_file = Convert({"export", dir / "font.chr", "-o", dir / "font.txt"});
+    EXPECT_EQ(to_file.status, 0) << to_file.err;
+    EXPECT_EQ(to_file.out, "");
+    EXPECT_EQ(ReadWholeFile(dir / "font.txt"), expected) << size << " bytes";
+
+    const RunResult from_stdin = Convert({"export", "-"}, font);
+    EXPECT_EQ(from_stdin.status, 0) << from_stdin.err;
+    EXPECT_EQ(from_stdin.out, expected) << size << " bytes from standard input";
+  }
+  // The text itself, independent of the code that formats it: bytes 0, 7, 14, ... at the start.
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", PatternBytes(1024)));
+  const RunResult result = Convert({"export", dir / "font.chr"});
+  ASSERT_EQ(result.out.size(), 6784u);
+  EXPECT_EQ(result.out.substr(0, 53), "  dt  0x00, 0x07, 0x0E, 0x15, 0x1C, 0x23, 0x2A, 0x31\n");
+}
+
+TEST(ConvertImport, GivesBackTheIdenticalFont) {
+  TempDir dir;
+  for (unsigned seed : {1u, 2u, 3u}) {
+    const std::string font = RandomFont(seed);
+    ASSERT_TRUE(WriteWholeFile(dir / "a.chr", font));
+    ASSERT_EQ(Convert({"export", dir / "a.chr", "-o", dir / "a.txt"}).status, 0);
+    const RunResult imported = Convert({"import", dir / "a.txt", "-o", dir / "b.chr"});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.err, "");
+    EXPECT_EQ(ReadWholeFile(dir / "b.chr"), font) << "seed " << seed;
+  }
+  // Standard input to standard output, as in a pipe.
+  const RunResult piped = Convert({"import", "-", "-o", "-"}, ReadWholeFile(dir / "a.txt"));
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, RandomFont(3));
+}
+
+TEST(ConvertImport, RejectsTextOutOfFormatNamingFileLineAndColumnAndWritesNothing) {
+  TempDir dir;
+  const std::string good = FormatCodeExport(SheetOf(RandomFont(4)));
+  struct Case {
+    const char* what;
+    size_t at, erase;
+    const char* insert;
+    const char* where;  // file:line:column
+    const char* says;
+  };
+  const Case cases[] = {
+      {"wrong prefix", 53 * 9 + 2, 2, "db", ":10:4:", "expected the line to start with"},
+      {"lower-case digit", 53 * 2 + 9, 1, "f", ":3:10:", "lower-case hexadecimal digit 'f'"},
+      {"missing value", 53 * 127 + 46, 6, "", ":128:47:", "the line ends after 7 of its 8 values"},
+      {"CR", 53 * 0 + 52, 0, "\r", ":1:53:", "carriage return"},
+      {"129th line", 6784, 0, "  dt  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00\n", ":129:1:",
+       "exactly 128 lines"},
+  };
+  for (const Case& c : cases) {
+    std::string text = good;
+    text.replace(c.at, c.erase, c.insert);
+    ASSERT_TRUE(WriteWholeFile(dir / "bad.txt", text));
+    const RunResult fresh = Convert({"import", dir / "bad.txt", "-o", dir / "new.chr"});
+    EXPECT_EQ(fresh.status, 2) << c.what;
+    const std::string prefix = "glimmerdot-convert: " + (dir / "bad.txt") + c.where + " ";
+    EXPECT_EQ(fresh.err.substr(0, prefix.size()), prefix) << c.what << ": " << fresh.err;
+    EXPECT_NE(fresh.err.find(c.says), std::string::npos) << c.what << ": " << fresh.err;
+    EXPECT_FALSE(Exists(dir / "new.chr")) << c.what;
+
+    ASSERT_TRUE(WriteWholeFile(dir / "old.chr", "old contents"));
+    EXPECT_EQ(Convert({"import", dir / "bad.txt", "-o", dir / "old.chr"}).status, 2) << c.what;
+    EXPECT_EQ(ReadWholeFile(dir / "old.chr"), "old contents") << c.what;
+
+    const RunResult piped = Convert({"import", "-", "-o", "-"}, text);
+    EXPECT_EQ(piped.status, 2) << c.what;
+    EXPECT_EQ(piped.out, "") << c.what;
+    EXPECT_EQ(piped.err.rfind(std::string("glimmerdot-convert: (standard input)") + c.where, 0), 0u)
+        << c.what << ": " << piped.err;
+  }
+  EXPECT_EQ(NamesIn(dir.path), (std::vector<std::string>{"bad.txt", "old.chr"}))
+      << "a temporary file was left behind";
+}
+
+TEST(ConvertCheck, PassesOnAFreshExportAndNamesExactlyTheChangedGlyphs) {
+  TempDir dir;
+  std::string font = RandomFont(5);
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", font));
+  ASSERT_EQ(Convert({"export", dir / "font.chr", "-o", dir / "font.txt"}).status, 0);
+  const RunResult fresh = Convert({"check", dir / "font.chr", dir / "font.txt"});
+  EXPECT_EQ(fresh.status, 0) << fresh.err;
+  EXPECT_EQ(fresh.out + fresh.err, "");
+
+  // Edit glyphs 3, 16 and 127 of the font; the committed export is now stale.
+  font[8 * 3 + 5] ^= 0x10;
+  font[8 * 16] ^= 0x01;
+  font[8 * 127 + 7] ^= 0x80;
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", font));
+  const RunResult stale = Convert({"check", dir / "font.chr", dir / "font.txt"});
+  EXPECT_EQ(stale.status, 1);
+  EXPECT_EQ(stale.out, "3\n16\n127\n");
+  EXPECT_EQ(stale.err, "glimmerdot-convert: " + (dir / "font.txt") + " does not match " +
+                           (dir / "font.chr") + ": 3 glyphs differ\n");
+
+  // Either file may come from standard input.
+  EXPECT_EQ(Convert({"check", "-", dir / "font.txt"}, font).out, "3\n16\n127\n");
+  const RunResult one = Convert({"check", dir / "font.chr", "-"},
+                                FormatCodeExport(SheetOf(font.substr(0, 16) + std::string(1008, '\0'))));
+  EXPECT_EQ(one.status, 1);
+  EXPECT_EQ(one.err.find("(standard input) does not match"), 20u) << one.err;
+
+  // An export that is not in the format is bad input, not a difference.
+  std::string text = ReadWholeFile(dir / "font.txt");
+  text[53 * 4 + 20] = ';';
+  ASSERT_TRUE(WriteWholeFile(dir / "font.txt", text));
+  const RunResult broken = Convert({"check", dir / "font.chr", dir / "font.txt"});
+  EXPECT_EQ(broken.status, 2);
+  EXPECT_EQ(broken.out, "");
+  EXPECT_EQ(broken.err.find(dir / "font.txt" + ":5:21: "), 20u) << broken.err;
+}
+
+TEST(ConvertFromPsf, TurnsEightByEightFontsOfBothVersionsIntoFontFiles) {
+  TempDir dir;
+  const std::string rows = PsfRows(256, 8, 8, 11);
+  ASSERT_TRUE(WriteWholeFile(dir / "one.psf", Psf1File(0x02, 8, rows + "unicode table")));
+  ASSERT_TRUE(WriteWholeFile(dir / "two.psf", Psf2File(Psf2Header{}, rows)));
+  for (const char* name : {"one.psf", "two.psf"}) {
+    const RunResult result = Convert({"from-psf", dir / name, "-o", dir / "font.chr"});
+    EXPECT_EQ(result.status, 0) << name << ": " << result.err;
+    const std::string font = ReadWholeFile(dir / "font.chr");
+    ASSERT_EQ(font.size(), 1024u) << name;
+    EXPECT_EQ(WrongPixels(font, rows), 0) << name;
+
+    // Compressed, from a file and from standard input, it gives the same font.
+    const RunResult gzip = RunTool({"gzip", "-9", "-c", dir / name});
+    ASSERT_EQ(gzip.status, 0);
+    ASSERT_TRUE(WriteWholeFile(dir / "font.psf.gz", gzip.out));
+    EXPECT_EQ(Convert({"from-psf", dir / "font.psf.gz", "-o", dir / "gz.chr"}).status, 0);
+    EXPECT_EQ(ReadWholeFile(dir / "gz.chr"), font) << name << " compressed";
+    EXPECT_EQ(Convert({"from-psf", "-", "-o", "-"}, gzip.out).out, font) << name << " piped";
+  }
+}
+
+TEST(ConvertFromPsf, RefusesFontsItCannotConvertAndWritesNothing) {
+  TempDir dir;
+  Psf2Header wide;
+  wide.width = 9;
+  wide.glyph_bytes = 16;
+  const std::string good = Psf1File(0, 8, PsfRows(256, 8, 8, 12));
+  const RunResult gzip = RunTool({"gzip", "-c"}, good);
+  ASSERT_EQ(gzip.status, 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {Psf1File(0, 16, PsfRows(256, 8, 16, 13)), "the font's glyphs are 8 x 16 pixels"},
+      {Psf2File(wide, PsfRows(256, 16, 8, 14)), "the font's glyphs are 9 x 8 pixels"},
+      {good.substr(0, 1000), "the PSF1 file ends inside its table of 256 glyphs"},
+      {std::string(1024, '\0'), "not a console font"},
+      {gzip.out.substr(0, gzip.out.size() / 2), "damaged gzip data"},
+  };
+  for (const auto& [file, says] : cases) {
+    ASSERT_TRUE(WriteWholeFile(dir / "bad.psf", file));
+    const RunResult result = Convert({"from-psf", dir / "bad.psf", "-o", dir / "font.chr"});
+    EXPECT_EQ(result.status, 2) << says;
+    EXPECT_EQ(result.err.rfind("glimmerdot-convert: " + (dir / "bad.psf") + ": " + says, 0), 0u)
+        << result.err;
+    EXPECT_FALSE(Exists(dir / "font.chr")) << says;
+  }
+  const RunResult missing = Convert({"from-psf", dir / "none.psf", "-o", dir / "font.chr"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "glimmerdot-convert: cannot open " + (dir / "none.psf") +
+                             ": No such file or directory\n");
+}
+
+// Console fonts that nobody here made: Debian's, fetched as a package.
+TEST(ConvertFromPsf, ConvertsDebiansConsoleFontsPixelForPixel) {
+  TempDir dir;
+  auto download = [&] {
+    return RunTool({"apt-get", "download", "-q", "console-setup-linux"}, "", dir.path);
+  };
+  RunResult fetched = download();
+  if (fetched.status != 0 && RunTool({"apt-get", "update", "-qq"}).status == 0) fetched = download();
+  if (fetched.status != 0)
+    GTEST_SKIP() << "cannot fetch Debian's console-setup-linux package (apt-get download failed: "
+                 << fetched.err << ")";
+  std::string deb;
+  for (const std::string& name : NamesIn(dir.path))
+    if (name.ends_with(".deb")) deb = dir / name;
+  ASSERT_FALSE(deb.empty());
+  ASSERT_EQ(RunTool({"dpkg", "-x", deb, dir / "root"}).status, 0);
+  const std::string fonts = dir / "root/usr/share/consolefonts";
+
+  for (const char* name : {"Lat15-VGA8", "CyrKoi-VGA8", "Greek-VGA8"}) {
+    const std::string psf_gz = fonts + "/" + name + ".psf.gz";
+    const RunResult result = Convert({"from-psf", psf_gz, "-o", dir / "font.chr"});
+    ASSERT_EQ(result.status, 0) << name << ": " << result.err;
+    const std::string font = ReadWholeFile(dir / "font.chr");
+    ASSERT_EQ(font.size(), 1024u);
+
+    // The font's own rows, uncompressed by gzip, behind its 4-byte PSF1 header.
+    const std::string psf = RunTool({"gzip", "-dc", psf_gz}).out;
+    ASSERT_GE(psf.size(), 4u + 256 * 8) << name;
+    ASSERT_EQ(psf.substr(0, 2), "\x36\x04") << name << " is not PSF1 any more";
+    ASSERT_EQ(psf[3], 8) << name << " is not 8 pixels high";
+    const std::string rows = psf.substr(4, 128 * 8);
+    EXPECT_EQ(WrongPixels(font, rows), 0) << name;
+    // 'A' and '0' have pixels, the space none: the glyphs are where they belong.
+    EXPECT_NE(rows.substr(8 * 'A', 8), std::string(8, '\0')) << name;
+    EXPECT_NE(font.substr(8 * '0', 8), std::string(8, '\0')) << name;
+    EXPECT_EQ(font.substr(8 * ' ', 8), std::string(8, '\0')) << name;
+
+    // The uncompressed file gives the same font.
+    ASSERT_TRUE(WriteWholeFile(dir / "font.psf", psf));
+    EXPECT_EQ(Convert({"from-psf", dir / "font.psf", "-o", "-"}).out, font) << name;
+  }
+  const RunResult tall = Convert({"from-psf", fonts + "/Lat15-VGA16.psf.gz", "-o", dir / "x.chr"});
+  EXPECT_EQ(tall.status, 2);
+  EXPECT_NE(tall.err.find("8 x 16 pixels"), std::string::npos) << tall.err;
+  EXPECT_FALSE(Exists(dir / "x.chr"));
+}
+
+// Decodes a PNG file; false when it is not one.
+bool LoadPng(const std::string& path, RgbImage& image) {
+  GError* error = nullptr;
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path.c_str(), &error);
+  if (pixbuf == nullptr) {
+    g_error_free(error);
+    return false;
+  }
+  const bool rgb = gdk_pixbuf_get_n_channels(pixbuf) == 3 && !gdk_pixbuf_get_has_alpha(pixbuf);
+  image.width = gdk_pixbuf_get_width(pixbuf);
+  image.height = gdk_pixbuf_get_height(pixbuf);
+  image.pixels.clear();
+  const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+  for (int y = 0; rgb && y < image.height; ++y) {
+    const guchar* line = pixels + static_cast<size_t>(y) * gdk_pixbuf_get_rowstride(pixbuf);
+    image.pixels.insert(image.pixels.end(), line, line + 3 * image.width);
+  }
+  g_object_unref(pixbuf);
+  return rgb;
+}
+
+TEST(ConvertRender, DrawsTheSheetAsTheCanvasDoesIntoAPngWithoutADisplay) {
+  TempDir dir;
+  const std::string font = RandomFont(6);
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", font));
+  // The canvas's own image, with no glyph highlighted.
+  std::vector<uint8_t> canvas(kCanvasWidth * kCanvasHeight * 3);
+  SheetPaintState state;
+  RenderSheet(SheetOf(font), -1, -1, {canvas.data(), kCanvasWidth, kCanvasHeight, kCanvasWidth * 3},
+              state);
+
+  const RunResult plain = RunTool({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", GLIMMERDOT_CONVERT,
+                                   "render", dir / "font.chr", "-o", dir / "sheet.png"});
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.err, "");
+  RgbImage image;
+  ASSERT_TRUE(LoadPng(dir / "sheet.png", image));
+  EXPECT_EQ(image.width, kCanvasWidth);
+  EXPECT_EQ(image.height, kCanvasHeight);
+  EXPECT_TRUE(image.pixels == canvas) << "the picture is not the canvas image";
+
+  const RunResult scaled = Convert({"render", dir / "font.chr", "-o", dir / "big.png", "--scale", "3"});
+  EXPECT_EQ(scaled.status, 0) << scaled.err;
+  ASSERT_TRUE(LoadPng(dir / "big.png", image));
+  EXPECT_EQ(image.width, 3 * kCanvasWidth);
+  EXPECT_EQ(image.height, 3 * kCanvasHeight);
+  int wrong = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      wrong += std::memcmp(&image.pixels[(static_cast<size_t>(y) * image.width + x) * 3],
+                           &canvas[(static_cast<size_t>(y / 3) * kCanvasWidth + x / 3) * 3], 3) != 0;
+  EXPECT_EQ(wrong, 0);
+
+  const RunResult piped = Convert({"render", "-", "-o", "-"}, font);
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, ReadWholeFile(dir / "sheet.png"));
+}
+
+TEST(ConvertCommandLine, HelpVersionAndBadUsage) {
+  const RunResult help = Convert({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage:\n  glimmerdot-convert export FONT.chr", 0), 0u) << help.out;
+  EXPECT_EQ(help.err, "");
+
+  const RunResult version = Convert({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "glimmerdot-convert " GLIMMERDOT_VERSION "\n");
+
+  const std::pair<std::vector<std::string>, std::string> bad[] = {
+      {{}, "no command given"},
+      {{"explode", "a.chr"}, "unknown command 'explode'"},
+      {{"import", "a.txt"}, "import needs -o OUT"},
+      {{"render", "a.chr", "-o", "a.png", "--scale", "0"}, "--scale takes a whole number"},
+  };
+  for (const auto& [args, says] : bad) {
+    const RunResult result = Convert(args);
+    EXPECT_EQ(result.status, 2) << says;
+    EXPECT_EQ(result.out, "") << says;
+    EXPECT_EQ(result.err.rfind("glimmerdot-convert: " + says, 0), 0u) << result.err;
+    EXPECT_NE(result.err.find("Try 'glimmerdot-convert --help'"), std::string::npos) << result.err;
+  }
+}
+
+TEST(ConvertOutput, AFailedWriteIsReportedAndSpoilsNothing) {
+  TempDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", RandomFont(7)));
+  const RunResult no_folder = Convert({"export", dir / "font.chr", "-o", dir / "none/font.txt"});
+  EXPECT_EQ(no_folder.status, 2);
+  EXPECT_EQ(no_folder.err.rfind("glimmerdot-convert: cannot create " + (dir / "none/font.txt"), 0), 0u)
+      << no_folder.err;
+
+  const RunResult full = Convert({"export", dir / "font.chr", "-o", "/dev/full"});
+  EXPECT_EQ(full.status, 2);
+  EXPECT_EQ(full.err.rfind("glimmerdot-convert: writing /dev/full failed", 0), 0u) << full.err;
+
+  const RunResult folder = Convert({"export", dir.path, "-o", dir / "x.txt"});
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_EQ(folder.err, "glimmerdot-convert: " + dir.path + " is not a regular file (use - to read a pipe)\n");
+  EXPECT_EQ(NamesIn(dir.path), (std::vector<std::string>{"font.chr"}));
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#!/bin/sh
+# Installs the build into temporary prefixes, by cmake --install and by
+# make install (also staged with DESTDIR, as a package build does), and checks
+# what a desktop and a packager find there.
+# Usage: install_test.sh SOURCE_DIR BUILD_DIR
+src=$1
+build=$2
+. "$src/tests/convert/test_lib.sh"
+
+expected="./bin/glimmerdot
+./bin/glimmerdot-convert
+./share/applications/glimmerdot.desktop
+./share/icons/hicolor/48x48/apps/glimmerdot.png
+./share/icons/hicolor/scalable/apps/glimmerdot.svg
+./share/man/man1/glimmerdot-convert.1
+./share/man/man1/glimmerdot.1"
+
+# $1: the folder that stands for the prefix.
+check_prefix() {
+  root=$1
+  found=$(cd "$root" && find . \( -type f -o -type l \) | LC_ALL=C sort)
+  [ "$found" = "$expected" ] || fail "$root holds
+$found
+instead of
+$expected"
+  for program in glimmerdot glimmerdot-convert; do
+    [ -x "$root/bin/$program" ] || fail "$root/bin/$program is not executable"
+  done
+
+  desktop=$root/share/applications/glimmerdot.desktop
+  said=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $said"
+  [ -z "$said" ] || fail "desktop-file-validate has remarks: $said"
+  exec_name=$(sed -n 's/^Exec=//p' "$desktop")
+  icon=$(sed -n 's/^Icon=//p' "$desktop")
+  [ -x "$root/bin/$exec_name" ] || fail "Exec=$exec_name is not an installed program"
+  size=$(identify -format '%m %wx%h' "$root/share/icons/hicolor/48x48/apps/$icon.png")
+  [ "$size" = "PNG 48x48" ] || fail "the 48x48 icon is $size"
+  grep -q '<svg ' "$root/share/icons/hicolor/scalable/apps/$icon.svg" || fail "the scalable icon is no SVG"
+
+  for page in glimmerdot glimmerdot-convert; do
+    man_page=$root/share/man/man1/$page.1
+    warnings=$(groff -man -ww -z -Tutf8 "$man_page" 2>&1)
+    [ -z "$warnings" ] || fail "$page.1: $warnings"
+    text=$(groff -man -Tutf8 -P-cbou "$man_page" 2>/dev/null)
+    for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" "SEE ALSO"; do
+      printf '%s\n' "$text" | grep -qx "$section" || fail "$page.1 has no $section section"
+    done
+    printf '%s\n' "$text" | grep -q "^ *$page - " || fail "$page.1 does not name $page"
+  done
+
+  # The installed converter runs from where it was put.
+  version=$("$root/bin/glimmerdot-convert" --version)
+  case $version in "glimmerdot-convert "[0-9]*) ;; *) fail "--version says: $version" ;; esac
+  line=$(head -c 1024 /dev/zero | "$root/bin/glimmerdot-convert" export - | head -n 1)
+  [ "$line" = "  dt  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00" ] || fail "export gave: $line"
+}
+
+cmake --install "$build" --prefix "$tmp/cmake" >/dev/null
+check_prefix "$tmp/cmake"
+
+# make install as such, without building again (-o build: the build is taken as done).
+make -s -C "$src" -o build install BUILD="$build" PREFIX="$tmp/make" >/dev/null
+check_prefix "$tmp/make"
+make -s -C "$src" -o build install BUILD="$build" PREFIX=/usr DESTDIR="$tmp/stage" >/dev/null
+check_prefix "$tmp/stage/usr"
+
+echo "install: cmake --install, make install and make install DESTDIR= hold every file"

@@ -1,0 +1,29 @@
+#!/bin/sh
+# Runs the Makefile example of the README with the built converter: the
+# export is made, the picture drawn, and the check passes until a glyph of
+# the font changes.
+# Usage: readme_example_test.sh SOURCE_DIR BUILD_DIR
+src=$1
+build=$2
+. "$src/tests/convert/test_lib.sh"
+
+# The first make block of the converter's section.
+awk '/^## glimmerdot-convert/ { section = 1 }
+     section && /^```make$/ { inside = 1; next }
+     inside && /^```$/ { exit }
+     inside { print }' "$src/README.md" >"$tmp/Makefile"
+grep -q 'glimmerdot-convert check' "$tmp/Makefile" || fail "no Makefile example with a check in README.md"
+
+cd "$tmp"
+head -c 1024 /dev/zero >font.chr
+PATH="$build:$PATH"
+export PATH
+make -s glyphs.inc font.png check-font >make.log 2>&1 || fail "make failed: $(cat make.log)"
+[ "$(wc -c <glyphs.inc)" -eq 6784 ] || fail "glyphs.inc is $(wc -c <glyphs.inc) bytes"
+[ "$(identify -format '%m %wx%h' font.png)" = "PNG 1072x544" ] || fail "font.png is not the doubled sheet"
+
+# Glyph 10 changes; the committed export is stale now.
+printf 'x' | dd of=font.chr bs=1 seek=80 conv=notrunc 2>/dev/null
+if make -s check-font >check.log 2>&1; then fail "check-font passed on a stale export"; fi
+grep -qx 10 check.log || fail "check-font did not name glyph 10: $(cat check.log)"
+echo "readme example: export, render and check work; a stale export fails the check"

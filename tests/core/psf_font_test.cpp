@@ -1,0 +1,144 @@
+// Console fonts: both header versions, the row-to-column turn of every pixel,
+// and each kind of font that cannot be converted.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "convert/psf_font.h"
+#include "psf_fixture.h"
+
+namespace {
+
+std::span<const uint8_t> AsBytes(const std::string& text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// Every pixel of glyphs 0..127 of the sheet against the font's own rows.
+void ExpectSamePixels(const GlyphSheet& sheet, const std::string& rows, const char* what) {
+  int wrong = 0;
+  for (int n = 0; n < 128; ++n)
+    for (int x = 0; x < 8; ++x)
+      for (int y = 0; y < 8; ++y) {
+        const bool on = (sheet.bytes[n % 16][n / 16][x] >> y) & 1;
+        if (on != PsfPixel(rows, 8, n, x, y) && ++wrong < 5)
+          ADD_FAILURE() << what << ": glyph " << n << " pixel (" << x << ", " << y << ")";
+      }
+  EXPECT_EQ(wrong, 0) << what;
+}
+
+TEST(PsfFont, OnePixelLandsInTheRightColumnAndBit) {
+  struct Case {
+    int glyph, x, y;
+  };
+  for (const Case c : {Case{0, 0, 0}, Case{1, 7, 0}, Case{16, 0, 7}, Case{65, 3, 5},
+                       Case{127, 7, 7}}) {
+    std::string rows(256 * 8, '\0');
+    rows[c.glyph * 8 + c.y] = static_cast<char>(0x80 >> c.x);
+    GlyphSheet sheet;
+    PsfFacts facts;
+    ASSERT_EQ(ReadPsfFont(AsBytes(Psf1File(0, 8, rows)), sheet, facts), PsfError::kNone);
+    GlyphSheet expected;
+    expected.bytes[c.glyph % 16][c.glyph / 16][c.x] = static_cast<uint8_t>(1 << c.y);
+    EXPECT_EQ(std::memcmp(sheet.bytes, expected.bytes, sizeof sheet.bytes), 0)
+        << "glyph " << c.glyph << " pixel (" << c.x << ", " << c.y << ")";
+  }
+}
+
+TEST(PsfFont, BothVersionsTurnEveryPixel) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string rows;
+    int version;
+  };
+  const std::string rows256 = PsfRows(256, 8, 8, 1), rows512 = PsfRows(512, 8, 8, 2);
+  const std::string rows128 = PsfRows(128, 8, 8, 3);
+  Psf2Header wide_header;
+  wide_header.header_size = 48;  // a longer header: the table starts where it says
+  Psf2Header exactly128;
+  exactly128.glyphs = 128;
+  const Case cases[] = {
+      {"PSF1, 256 glyphs", Psf1File(0, 8, rows256), rows256, 1},
+      {"PSF1, 512 glyphs with a table", Psf1File(0x03, 8, rows512 + std::string(64, '\xFF')),
+       rows512, 1},
+      {"PSF2", Psf2File(Psf2Header{}, rows256), rows256, 2},
+      {"PSF2, longer header", Psf2File(wide_header, rows256), rows256, 2},
+      {"PSF2, exactly 128 glyphs", Psf2File(exactly128, rows128), rows128, 2},
+  };
+  for (const Case& c : cases) {
+    GlyphSheet sheet;
+    PsfFacts facts;
+    ASSERT_EQ(ReadPsfFont(AsBytes(c.file), sheet, facts), PsfError::kNone) << c.what;
+    EXPECT_EQ(facts.version, c.version) << c.what;
+    ExpectSamePixels(sheet, c.rows, c.what);
+  }
+}
+
+TEST(PsfFont, RefusesFontsItCannotConvertAndSaysWhy) {
+  struct Case {
+    const char* what;
+    std::string file;
+    PsfError error;
+    const char* message;
+  };
+  auto psf2 = [](auto change) {
+    Psf2Header header;
+    change(header);
+    const uint32_t row_bytes = (header.width + 7) / 8;
+    return Psf2File(header, PsfRows(header.glyphs, 8 * row_bytes, header.height, 4));
+  };
+  const Case cases[] = {
+      {"empty", "", PsfError::kNotPsf,
+       "not a console font: no PSF1 or PSF2 header (a gzip file is uncompressed first)"},
+      {"a font file", std::string(1024, '\x36'), PsfError::kNotPsf, nullptr},
+      {"PSF1 8 x 16", Psf1File(0, 16, PsfRows(256, 8, 16, 5)), PsfError::kWrongSize,
+       "the font's glyphs are 8 x 16 pixels (width x height); only 8 x 8 fonts convert"},
+      {"PSF1 8 x 14", Psf1File(0x02, 14, PsfRows(256, 8, 14, 5)), PsfError::kWrongSize,
+       "the font's glyphs are 8 x 14 pixels (width x height); only 8 x 8 fonts convert"},
+      {"PSF2 9 x 8", psf2([](Psf2Header& h) { h.width = 9;
+         h.glyph_bytes = 16; }),
+       PsfError::kWrongSize,
+       "the font's glyphs are 9 x 8 pixels (width x height); only 8 x 8 fonts convert"},
+      {"PSF2 16 x 32",
+       psf2([](Psf2Header& h) { h.width = 16;
+         h.height = 32;
+         h.glyph_bytes = 64; }),
+       PsfError::kWrongSize,
+       "the font's glyphs are 16 x 32 pixels (width x height); only 8 x 8 fonts convert"},
+      {"PSF2 with 100 glyphs", psf2([](Psf2Header& h) { h.glyphs = 100; }),
+       PsfError::kTooFewGlyphs, "the font has 100 glyphs; 128 are needed"},
+      {"PSF2 version 1", psf2([](Psf2Header& h) { h.version = 1; }), PsfError::kUnknownVersion,
+       "PSF2 header of version 1, only version 0 is known"},
+      {"PSF2 bytes per glyph wrong", psf2([](Psf2Header& h) { h.glyph_bytes = 9; }),
+       PsfError::kBadHeader,
+       "damaged PSF2 header: its header size or bytes per glyph do not fit 8 x 8 glyphs"},
+      {"PSF2 header size too small", psf2([](Psf2Header& h) { h.header_size = 28; }),
+       PsfError::kBadHeader, nullptr},
+      {"PSF1 header cut", std::string("\x36\x04\x00", 3), PsfError::kTruncated,
+       "the PSF1 file ends inside its header"},
+      {"PSF2 header cut", Psf2File(Psf2Header{}, "").substr(0, 20), PsfError::kTruncated,
+       "the PSF2 file ends inside its header"},
+      {"PSF1 table cut", Psf1File(0, 8, PsfRows(200, 8, 8, 6)), PsfError::kTruncated,
+       "the PSF1 file ends inside its table of 256 glyphs"},
+      {"PSF2 table cut", Psf2File(Psf2Header{}, PsfRows(255, 8, 8, 6) + "1234567"),
+       PsfError::kTruncated, "the PSF2 file ends inside its table of 256 glyphs"},
+  };
+  for (const Case& c : cases) {
+    GlyphSheet sheet;
+    sheet.bytes[3][3][3] = 0x5A;
+    PsfFacts facts;
+    EXPECT_EQ(ReadPsfFont(AsBytes(c.file), sheet, facts), c.error) << c.what;
+    if (c.message) {
+      EXPECT_EQ(DescribePsfError(c.error, facts), c.message) << c.what;
+    }
+    EXPECT_EQ(sheet.bytes[3][3][3], 0x5A) << c.what << ": the sheet changed";
+  }
+}
+
+TEST(PsfFont, KnowsGzipByItsMagicNumber) {
+  EXPECT_TRUE(IsGzipped(AsBytes(std::string("\x1F\x8B\x08", 3))));
+  EXPECT_FALSE(IsGzipped(AsBytes(std::string("\x1F", 1))));
+  EXPECT_FALSE(IsGzipped(AsBytes(Psf1File(0, 8, PsfRows(256, 8, 8, 7)))));
+}
+
+}  // namespace
