@@ -7,3 +7,5 @@ echo "== Rendering the sheet against a plain copy of the image"
 "$build/bench/render_bench" --benchmark_min_time=0.5 --benchmark_format=console
 echo "== Start-up under Xvfb"
 "$build/bench/startup_bench"
+echo "== Painting with the pointer under Xvfb: event to screen, paced drags"
+"$build/bench/pointer_latency"
