@@ -9,13 +9,12 @@
 #include <cerrno>
 #include <fstream>
 #include <map>
-#include <random>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "files/code_export.h"
 #include "files/safe_write.h"
+#include "sheet_fixture.h"
 #include "temp_dir.h"
 
 extern char** environ;
@@ -64,9 +63,7 @@ bool ReadIntelHex(const std::string& file, std::map<uint32_t, uint8_t>& memory) 
 }
 
 TEST(CodeExportConsumer, PicAssemblerBuildsARetlwTableOfTheFontBytes) {
-  GlyphSheet sheet;
-  std::mt19937 random(77);
-  for (uint8_t& byte : std::span(&sheet.bytes[0][0][0], 1024)) byte = static_cast<uint8_t>(random());
+  GlyphSheet sheet = RandomSheet(77);
   // Values that a sign-extending or one-digit format would spoil.
   sheet.bytes[0][0][0] = 0x00;
   sheet.bytes[0][0][1] = 0x0A;

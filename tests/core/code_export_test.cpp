@@ -8,24 +8,16 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <random>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "files/code_export.h"
 #include "files/font_file.h"
 #include "files/safe_write.h"
+#include "sheet_fixture.h"
 #include "temp_dir.h"
 
 namespace {
-
-GlyphSheet RandomSheet(unsigned seed) {
-  GlyphSheet sheet;
-  std::mt19937 random(seed);
-  for (uint8_t& byte : std::span(&sheet.bytes[0][0][0], 1024)) byte = static_cast<uint8_t>(random());
-  return sheet;
-}
 
 // One line as the format describes it, built with printf's %02X.
 std::string ExpectedLine(const uint8_t (&bytes)[8]) {

@@ -1,20 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <random>
-
 #include "editor/glyph_sheet.h"
+#include "sheet_fixture.h"
 
 namespace {
-
-GlyphSheet RandomSheet(unsigned seed) {
-  GlyphSheet sheet;
-  std::mt19937 random(seed);
-  for (auto& column : sheet.bytes)
-    for (auto& glyph : column)
-      for (auto& byte : glyph) byte = static_cast<uint8_t>(random());
-  return sheet;
-}
 
 TEST(GlyphSheet, StartsEmptyWithItsBounds) {
   const GlyphSheet sheet;
@@ -40,7 +29,7 @@ TEST(GlyphSheet, OutOfRangeCoordinatesChangeNothing) {
       const GlyphSheet before = sheet;
       EXPECT_FALSE(SetSheetPixel(sheet, set, {c.column, c.row}, {c.byte, c.bit}))
           << c.column << " " << c.row << " " << c.byte << " " << c.bit;
-      EXPECT_EQ(std::memcmp(&sheet, &before, sizeof sheet), 0);
+      EXPECT_TRUE(SameSheet(sheet, before));
     }
   }
 }
@@ -64,7 +53,7 @@ TEST(GlyphSheet, SetAndClearTouchOneBitOfOneByte) {
     GlyphSheet expected = sheet;
     expected.bytes[c.glyph.column][c.glyph.row][c.pixel.byte] = c.after;
     EXPECT_TRUE(SetSheetPixel(sheet, c.set, c.glyph, c.pixel));
-    EXPECT_EQ(std::memcmp(&sheet, &expected, sizeof sheet), 0)
+    EXPECT_TRUE(SameSheet(sheet, expected))
         << c.glyph.column << "," << c.glyph.row << " " << c.pixel.byte << "," << c.pixel.bit;
   }
 }
@@ -72,8 +61,7 @@ TEST(GlyphSheet, SetAndClearTouchOneBitOfOneByte) {
 TEST(GlyphSheet, ZeroSheetClearsEveryByte) {
   GlyphSheet sheet = RandomSheet(5);
   ZeroSheet(sheet);
-  const GlyphSheet empty;
-  EXPECT_EQ(std::memcmp(&sheet, &empty, sizeof sheet), 0);
+  EXPECT_TRUE(SameSheet(sheet, GlyphSheet{}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/sheet_render.h"
+#include "sheet_fixture.h"
 
 namespace {
 
@@ -139,10 +140,7 @@ TEST(SheetRender, HighlightsThatNameNoGlyphHighlightNothing) {
 TEST(SheetRender, RandomSheetsMatchTheReferenceDrawingByteForByte) {
   std::mt19937 random(1);
   for (int round = 0; round < 20; ++round) {
-    GlyphSheet sheet;
-    for (auto& column : sheet.bytes)
-      for (auto& glyph : column)
-        for (auto& byte : glyph) byte = static_cast<uint8_t>(random());
+    const GlyphSheet sheet = RandomSheet(100 + round);
     const int hc = static_cast<int>(random() % 18) - 1, hr = static_cast<int>(random() % 10) - 1;
     ASSERT_EQ(Render(sheet, hc, hr).pixels, ReferenceDrawing(sheet, hc, hr).pixels)
         << "round " << round;
