@@ -5,27 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
-#include <random>
 
 #include "files/font_file.h"
 #include "files/safe_write.h"
+#include "sheet_fixture.h"
 #include "temp_dir.h"
 
 namespace {
-
-GlyphSheet RandomSheet(unsigned seed) {
-  GlyphSheet sheet;
-  std::mt19937 random(seed);
-  uint8_t* first = &sheet.bytes[0][0][0];
-  std::generate(first, first + sizeof sheet.bytes, [&] { return static_cast<uint8_t>(random()); });
-  return sheet;
-}
-
-bool SameSheet(const GlyphSheet& a, const GlyphSheet& b) {
-  return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;
-}
 
 std::span<const uint8_t> AsBytes(const std::string& text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
