@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,23 +24,35 @@
 
 namespace {
 
-// One X server and GTK for the whole process.
-bool StartGtk() {
-  static XServer* server = nullptr;
-  static bool started = false;
-  if (server == nullptr) {
-    server = new XServer();
-    if (server->display() == nullptr) return false;
-    setenv("DISPLAY", server->name().c_str(), 1);
-    static TempDir home;
-    setenv("HOME", home.path.c_str(), 1);
-    setenv("XDG_DATA_HOME", home.File("data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", home.File("config").c_str(), 1);
-    mkdir(home.File("data").c_str(), 0700);
-    started = gtk_init_check(nullptr, nullptr);
+// One X server and GTK for the whole process, started by the first test that
+// needs them; the server ends after the last test.
+class GtkEnvironment : public testing::Environment {
+ public:
+  bool Start() {
+    if (server_ == nullptr) {
+      server_ = std::make_unique<XServer>();
+      if (server_->display() == nullptr) return false;
+      setenv("DISPLAY", server_->name().c_str(), 1);
+      setenv("HOME", home_.path.c_str(), 1);
+      setenv("XDG_DATA_HOME", home_.File("data").c_str(), 1);
+      setenv("XDG_CONFIG_HOME", home_.File("config").c_str(), 1);
+      mkdir(home_.File("data").c_str(), 0700);
+      started_ = gtk_init_check(nullptr, nullptr);
+    }
+    return started_;
   }
-  return started;
-}
+  void TearDown() override { server_.reset(); }
+
+ private:
+  std::unique_ptr<XServer> server_;
+  TempDir home_;
+  bool started_ = false;
+};
+
+GtkEnvironment* const g_gtk =
+    static_cast<GtkEnvironment*>(testing::AddGlobalTestEnvironment(new GtkEnvironment));
+
+bool StartGtk() { return g_gtk->Start(); }
 
 // The user's side: each step is tried every 10 ms from inside the running
 // dialog until it returns true; then the next one starts.
