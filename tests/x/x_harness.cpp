@@ -99,12 +99,20 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   const std::string log = log_path.empty() ? "/dev/null" : log_path;
   posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  // Every signal starts at its default, whatever this process ignores.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t all;
+  sigfillset(&all);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = -1;
   auto arg_pointers = CStrings(args);
   auto env_pointers = CStrings(environment);
-  if (posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, arg_pointers.data(),
+  if (posix_spawnp(&pid, args[0].c_str(), &actions, &attributes, arg_pointers.data(),
                    env_pointers.data()) != 0)
     pid = -1;
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }
