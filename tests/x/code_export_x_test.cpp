@@ -4,73 +4,23 @@
 // gtest before Xlib, whose macros (None, Bool) clash with it.
 #include <gtest/gtest.h>
 // clang-format off
-#include <X11/XKBlib.h>
-#include <X11/Xatom.h>
 #include <X11/keysym.h>
 // clang-format on
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "../core/file_helpers.h"
+#include "canvas_input.h"
+#include "chooser_driver.h"
 #include "files/code_export.h"
 #include "x_harness.h"
 
 namespace {
-
-std::string TextProperty(Display* d, Window w, const char* name) {
-  Atom type;
-  int format;
-  unsigned long items, after;
-  unsigned char* data = nullptr;
-  std::string text;
-  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 256, False, AnyPropertyType, &type,
-                         &format, &items, &after, &data) == Success &&
-      data != nullptr && format == 8)
-    text.assign(reinterpret_cast<const char*>(data), items);
-  if (data) XFree(data);
-  return text;
-}
-
-// The viewable top-level windows other than the main window, without a
-// window manager: the root's children.
-std::vector<Window> OtherToplevels(const App& app) {
-  std::vector<Window> found;
-  Window root, parent, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(app.display(), DefaultRootWindow(app.display()), &root, &parent, &children,
-                  &count))
-    return found;
-  for (unsigned i = 0; i < count; ++i) {
-    XWindowAttributes a;
-    if (children[i] != app.main_window() && XGetWindowAttributes(app.display(), children[i], &a) &&
-        a.map_state == IsViewable && TextProperty(app.display(), children[i], "WM_NAME") != "gtk-tooltip")
-      found.push_back(children[i]);
-  }
-  if (children) XFree(children);
-  return found;
-}
-
-Window FindChooser(const App& app) {
-  for (Window w : OtherToplevels(app))
-    if (TextProperty(app.display(), w, "WM_WINDOW_ROLE") == "GtkFileChooserDialog") return w;
-  return 0;
-}
-
-// Canvas point of pixel (byte, bit) of glyph (column, row): the hit cells
-// start one pixel right of and below the drawn squares.
-void ClickGlyphPixel(const App& app, int column, int row, int byte, int bit) {
-  int rx, ry;
-  app.CanvasToRoot(5 + 33 * column + 4 * byte, 5 + 33 * row + 4 * bit, rx, ry);
-  MovePointer(app.display(), rx, ry);
-  PressButton(app.display(), 1);
-  ReleaseButton(app.display(), 1);
-}
 
 // Paints pixels in the first, the seventeenth and the last glyph of the file
 // order, and a few others, then leaves the canvas for the Export button.
@@ -83,7 +33,9 @@ GlyphSheet PaintAndPointAtExport(const App& app) {
                           {15, 7, 0, 3}, {4, 2, 5, 1}, {1, 0, 7, 4}, {9, 6, 4, 4}};
   GlyphSheet sheet;
   for (const Pixel& p : pixels) {
-    ClickGlyphPixel(app, p.column, p.row, p.byte, p.bit);
+    // One pixel into the drawn square: the hit cells start one pixel right
+    // of and below the drawn squares.
+    ClickCanvas(app, PixelPoint(p.column, p.row, p.byte, p.bit, 1, 1));
     sheet.bytes[p.column][p.row][p.byte] |= static_cast<uint8_t>(1u << p.bit);
   }
   EXPECT_TRUE(app.WaitForCanvas(ExpectedCanvas(sheet, 9, 6)));
@@ -94,68 +46,13 @@ GlyphSheet PaintAndPointAtExport(const App& app) {
   return sheet;
 }
 
-void TypeText(Display* d, const std::string& text) {
-  for (char c : text) {
-    const KeySym keysym = static_cast<unsigned char>(c);
-    const bool shifted = XkbKeycodeToKeysym(d, XKeysymToKeycode(d, keysym), 0, 0) != keysym;
-    if (shifted) PressKey(d, XK_Shift_L);
-    TypeKey(d, keysym);
-    if (shifted) ReleaseKey(d, XK_Shift_L);
-  }
-}
-
-void TypeWith(Display* d, KeySym modifier, KeySym key) {
-  PressKey(d, modifier);
-  TypeKey(d, key);
-  ReleaseKey(d, modifier);
-}
-
 enum class Filter { kText, kAllFiles };
 
-// Clicks the Export button (the pointer is on it) and waits for the chooser;
-// 0 when none came.
-Window ClickExport(const App& app) {
-  PressButton(app.display(), 1);
-  ReleaseButton(app.display(), 1);
-  Window chooser = 0;
-  WaitUntil([&] { return (chooser = FindChooser(app)) != 0; }, 10);
-  if (chooser == 0) return 0;
-  // Without a window manager the keys go to the window under the pointer.
-  int x, y;
-  Window child;
-  XTranslateCoordinates(app.display(), chooser, DefaultRootWindow(app.display()), 20, 20, &x, &y,
-                        &child);
-  MovePointer(app.display(), x, y);
-  return chooser;
-}
-
-// Answers an open chooser: optionally "Все файлы" in the filter combo, then
-// the name typed into the name field and Return.
-void AnswerChooser(const App& app, Filter filter, const std::string& path) {
-  Display* d = app.display();
-  TypeWith(d, XK_Alt_L, XK_n);  // focus to the name field
-  if (filter == Filter::kAllFiles) {
-    // Backwards from the name field: Save, Cancel, then the filter combo,
-    // where Down selects the next filter without opening the list.
-    for (int i = 0; i < 3; ++i) TypeWith(d, XK_Shift_L, XK_Tab);
-    TypeKey(d, XK_Down);
-    TypeWith(d, XK_Alt_L, XK_n);
-  }
-  TypeText(d, path);
-  TypeKey(d, XK_Return);
-}
-
-// Runs one export from the Export button through the chooser; true once the
-// chooser has gone again.
+// Runs one export from the Export button (the pointer is on it) through the
+// chooser; true once the chooser has gone again.
 bool ExportThroughChooser(const App& app, Filter filter, const std::string& path) {
-  if (ClickExport(app) == 0) return false;
-  AnswerChooser(app, filter, path);
-  return WaitUntil([&] { return FindChooser(app) == 0; }, 10);
-}
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return ClickForChooser(app) != 0 &&
+         AnswerSaveChooser(app, Typing::kXTest, filter == Filter::kAllFiles, path);
 }
 
 // Waits until `path` holds a whole export (it appears complete, by rename).
@@ -164,14 +61,6 @@ bool WaitForExport(const std::string& path) {
     struct stat s;
     return stat(path.c_str(), &s) == 0 && s.st_size == 6784;
   }, 10);
-}
-
-std::vector<std::string> Names(const TempDir& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // Back on the Export button for the next export.
@@ -228,7 +117,7 @@ TEST_F(ExportCode, TextFilterAddsTxtOnlyToANameWithoutExtension) {
     if (c.exists_longer)
       std::ofstream(out.File(c.written), std::ios::binary) << std::string(10000, 'x');
     Export(Filter::kText, out.File(c.typed), out.File(c.written));
-    EXPECT_EQ(Names(out), std::vector<std::string>{c.written});
+    EXPECT_EQ(NamesIn(out.path), std::vector<std::string>{c.written});
   }
   EXPECT_TRUE(OtherToplevels(app).empty()) << "no message after a successful export";
 }
@@ -238,21 +127,21 @@ TEST_F(ExportCode, AllFilesFilterUsesTheNameAsTypedAndIsNotRemembered) {
   Export(Filter::kAllFiles, out.File("glyphs"), out.File("glyphs"));
   // The next chooser starts with the text filter again.
   Export(Filter::kText, out.File("next"), out.File("next.txt"));
-  EXPECT_EQ(Names(out), (std::vector<std::string>{"glyphs", "next.txt"}));
+  EXPECT_EQ(NamesIn(out.path), (std::vector<std::string>{"glyphs", "next.txt"}));
 }
 
 TEST_F(ExportCode, CancelledChooserWritesNothingAndShowsNothing) {
   TempDir out;
-  ASSERT_NE(ClickExport(app), 0u) << app.log();
-  TypeWith(app.display(), XK_Alt_L, XK_n);
-  TypeText(app.display(), out.File("cancelled"));
+  ASSERT_NE(ClickForChooser(app), 0u) << app.log();
+  ASSERT_TRUE(PressKeys(app, Typing::kXTest, {"alt+n"}));
+  ASSERT_TRUE(TypeText(app, Typing::kXTest, out.File("cancelled")));
   TypeKey(app.display(), XK_Escape);
-  ASSERT_TRUE(WaitUntil([&] { return FindChooser(app) == 0; }, 10));
+  ASSERT_TRUE(WaitUntilGone(app, true));
   EXPECT_TRUE(app.WaitForCanvas(screen));
 
   // A later export is handled after anything the cancel could have caused.
   Export(Filter::kText, out.File("after"), out.File("after.txt"));
-  EXPECT_EQ(Names(out), (std::vector<std::string>{"after.txt"}));
+  EXPECT_EQ(NamesIn(out.path), (std::vector<std::string>{"after.txt"}));
   EXPECT_TRUE(OtherToplevels(app).empty()) << "no message after a cancel";
 }
 

@@ -4,111 +4,21 @@
 // read back from the screen.
 // gtest before Xlib, whose macros (None, Bool) clash with it.
 #include <gtest/gtest.h>
-// clang-format off
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
-// clang-format on
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "../core/file_helpers.h"
+#include "chooser_driver.h"
 #include "files/font_file.h"
 #include "x_harness.h"
 
 namespace {
 
 constexpr int kOpenButton = 1, kSaveButton = 2;
-
-struct Rect {
-  int x = 0, y = 0, width = 0, height = 0;
-  bool Contains(int px, int py) const {
-    return px >= x && py >= y && px < x + width && py < y + height;
-  }
-};
-
-Rect RootRect(Display* d, Window w) {
-  XWindowAttributes a;
-  if (!XGetWindowAttributes(d, w, &a)) return {};
-  Rect r{0, 0, a.width, a.height};
-  Window child;
-  XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &r.x, &r.y, &child);
-  return r;
-}
-
-bool IsChooser(Display* d, Window w) {
-  XTextProperty role;
-  if (!XGetTextProperty(d, w, &role, XInternAtom(d, "WM_WINDOW_ROLE", False))) return false;
-  const std::string text(reinterpret_cast<const char*>(role.value), role.nitems);
-  XFree(role.value);
-  return text == "GtkFileChooserDialog";
-}
-
-// The program's viewable, managed toplevels other than its main window:
-// without a window manager, the root's children that are not popups.
-std::vector<Window> Dialogs(const App& app) {
-  std::vector<Window> found;
-  Display* d = app.display();
-  Window root, parent, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return found;
-  for (unsigned i = 0; i < count; ++i) {
-    XWindowAttributes a;
-    if (children[i] != app.main_window() && XGetWindowAttributes(d, children[i], &a) &&
-        a.map_state == IsViewable && !a.override_redirect)
-      found.push_back(children[i]);
-  }
-  if (children) XFree(children);
-  return found;
-}
-
-Window FindDialog(const App& app, bool chooser) {
-  for (Window w : Dialogs(app))
-    if (IsChooser(app.display(), w) == chooser)
-      return w;
-  return 0;
-}
-
-// Runs xdotool on the test's display; true when it succeeded.
-bool Xdotool(const App& app, std::vector<std::string> args) {
-  args.insert(args.begin(), "xdotool");
-  const pid_t pid = Spawn(args, {std::string("DISPLAY=") + DisplayString(app.display())});
-  return pid > 0 && WaitForExit(pid, 10) == 0;
-}
-
-// What xprop prints for one property of a window.
-std::string Xprop(const App& app, Window w, const std::string& property) {
-  const std::string out = app.home().File("xprop.txt");
-  std::remove(out.c_str());
-  const pid_t pid = Spawn({"xprop", "-id", std::to_string(w), property},
-                          {std::string("DISPLAY=") + DisplayString(app.display())}, out);
-  if (pid <= 0 || WaitForExit(pid, 10) != 0) return "(xprop failed)";
-  std::ifstream in(out);
-  std::string line;
-  std::getline(in, line);
-  return line;
-}
-
-// A point of `dialog` (inside `area`, in fractions of its size) that the main
-// window does not lie under, so that nothing happens there when the dialog goes.
-bool PointClearOfMainWindow(const App& app, Window dialog, int& x, int& y, double left = 0.0,
-                            double top = 0.0, double right = 1.0, double bottom = 1.0) {
-  const Rect d = RootRect(app.display(), dialog), main = RootRect(app.display(), app.main_window());
-  for (double fy = top + 0.02; fy < bottom; fy += 0.05)
-    for (double fx = left + 0.02; fx < right; fx += 0.05) {
-      x = d.x + static_cast<int>(fx * d.width);
-      y = d.y + static_cast<int>(fy * d.height);
-      if (!main.Contains(x, y)) return true;
-    }
-  return false;
-}
 
 struct Point {
   int x = -1, y = -1;
@@ -124,67 +34,26 @@ bool FindButtons(const App& app) {
   return true;
 }
 
-// Clicks a toolbar button with the real pointer and waits for its chooser,
-// then rests the pointer on it: without a window manager the keys go to the
-// window under the pointer.
+// Clicks a toolbar button with the real pointer and waits for its chooser.
 Window StartChooser(const App& app, int button) {
   MovePointer(app.display(), g_buttons[button].x, g_buttons[button].y);
-  PressButton(app.display(), 1);
-  ReleaseButton(app.display(), 1);
-  // Just mapped, the chooser may still have its first small size.
-  Window chooser = 0;
-  int x, y;
-  if (!WaitUntil([&] {
-        chooser = FindDialog(app, true);
-        return chooser != 0 && PointClearOfMainWindow(app, chooser, x, y);
-      }, 10))
-    return 0;
-  MovePointer(app.display(), x, y);
-  return chooser;
-}
-
-bool WaitUntilGone(const App& app, bool chooser) {
-  return WaitUntil([&] { return FindDialog(app, chooser) == 0; }, 10);
-}
-
-// The open chooser starts in "Recently Used", where a typed "/" does nothing
-// until the file list has been clicked; then "/" opens the location field.
-bool TypeIntoOpenChooser(const App& app, Window chooser, const std::string& path) {
-  int x, y;
-  if (!PointClearOfMainWindow(app, chooser, x, y, 0.3, 0.3, 0.9, 0.7)) return false;
-  MovePointer(app.display(), x, y);
-  PressButton(app.display(), 1);
-  ReleaseButton(app.display(), 1);
-  const Rect r = RootRect(app.display(), chooser);
-  const auto top = ReadPixels(app.display(), chooser, 0, 0, r.width, r.height / 8);
-  if (!Xdotool(app, {"key", "slash"})) return false;
-  const bool location_shown = WaitUntil(
-      [&] { return ReadPixels(app.display(), chooser, 0, 0, r.width, r.height / 8) != top; }, 5);
-  return location_shown && Xdotool(app, {"key", "ctrl+a"}) &&
-         Xdotool(app, {"type", "--delay", "5", path});
+  return ClickForChooser(app);
 }
 
 // Open: the path typed into the location field and Return.
 bool OpenThroughChooser(const App& app, const std::string& path) {
   const Window chooser = StartChooser(app, kOpenButton);
-  return chooser != 0 && TypeIntoOpenChooser(app, chooser, path) &&
+  return chooser != 0 && TypeIntoOpenChooser(app, chooser, Typing::kXdotool, path) &&
          Xdotool(app, {"key", "Return"}) && WaitUntilGone(app, true);
 }
 
 enum class Filter { kFont, kAllFiles };
 
-// Save: optionally "Все файлы" chosen in the filter combo (from the name
-// field, back past Save and Cancel to the combo, and Down), then the path
-// typed into the name field and Return. Accepting takes a quarter second:
-// GTK checks the folder first.
+// Save: optionally "Все файлы", the filter after the font one, then the path
+// typed into the name field and Return.
 bool SaveThroughChooser(const App& app, Filter filter, const std::string& path) {
-  if (StartChooser(app, kSaveButton) == 0) return false;
-  if (filter == Filter::kAllFiles &&
-      !Xdotool(app, {"key", "--delay", "20", "shift+Tab", "shift+Tab", "shift+Tab", "Down",
-                     "alt+n"}))
-    return false;
-  return Xdotool(app, {"key", "ctrl+a"}) && Xdotool(app, {"type", "--delay", "5", path}) &&
-         Xdotool(app, {"key", "Return"}) && WaitUntilGone(app, true);
+  return StartChooser(app, kSaveButton) != 0 &&
+         AnswerSaveChooser(app, Typing::kXdotool, filter == Filter::kAllFiles, path);
 }
 
 // Waits for the message window, checks what the window manager is told of
@@ -360,7 +229,7 @@ TEST(FontFileX, CancelAndEscapeLeaveEverythingAsItWas) {
     SCOPED_TRACE(key);
     const Window open = StartChooser(s.app, kOpenButton);
     ASSERT_NE(open, 0u);
-    ASSERT_TRUE(TypeIntoOpenChooser(s.app, open, s.files.File("other.chr")));
+    ASSERT_TRUE(TypeIntoOpenChooser(s.app, open, Typing::kXdotool, s.files.File("other.chr")));
     ASSERT_TRUE(Xdotool(s.app, {"key", key}));
     ASSERT_TRUE(WaitUntilGone(s.app, true));
 

@@ -9,19 +9,12 @@
 
 #include <utility>
 
+#include "canvas_input.h"
 #include "x_harness.h"
 
 namespace {
 
-struct Point {
-  int x, y;
-};
-
-// A canvas point inside the drawn square of pixel (byte, bit) of glyph
-// (column, row), `dx`, `dy` (0..3) into the square.
-Point PixelPoint(int column, int row, int byte, int bit, int dx = 1, int dy = 2) {
-  return {4 + 33 * column + 4 * byte + dx, 4 + 33 * row + 4 * bit + dy};
-}
+using Point = CanvasPoint;
 
 void SetPixel(GlyphSheet& sheet, int column, int row, int byte, int bit, bool on) {
   uint8_t& b = sheet.bytes[column][row][byte];
@@ -33,16 +26,8 @@ class PointerEditing : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(app_.WaitUntilShown()) << app_.log(); }
 
   Display* display() const { return app_.display(); }
-  void MoveTo(Point p) const {
-    int rx, ry;
-    app_.CanvasToRoot(p.x, p.y, rx, ry);
-    MovePointer(display(), rx, ry);
-  }
-  void Click(Point p, unsigned button = 1) const {
-    MoveTo(p);
-    PressButton(display(), button);
-    ReleaseButton(display(), button);
-  }
+  void MoveTo(Point p) const { PointAtCanvas(app_, p); }
+  void Click(Point p, unsigned button = 1) const { ClickCanvas(app_, p, button); }
   // Far away from the window, to the right and below or to the left and above.
   void MoveFarAway(bool right_and_below) const {
     MovePointer(display(), right_and_below ? 1270 : 5, right_and_below ? 1010 : 5);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "canvas_input.h"
 #include "x_harness.h"
 
 namespace {
@@ -43,23 +44,11 @@ Geometry ClientGeometry(const App& app) {
   return g;
 }
 
-void PointAtCanvas(const App& app, int x, int y) {
-  int rx, ry;
-  app.CanvasToRoot(x, y, rx, ry);
-  MovePointer(app.display(), rx, ry);
-}
-
-void ClickCanvas(const App& app, int x, int y, unsigned button = 1) {
-  PointAtCanvas(app, x, y);
-  PressButton(app.display(), button);
-  ReleaseButton(app.display(), button);
-}
-
 // Paints the top-left pixel of glyphs (0, 0) and (1, 0) and waits for the screen.
 GlyphSheet PaintTwoPixels(const App& app) {
   GlyphSheet sheet;
-  ClickCanvas(app, 5, 5);
-  ClickCanvas(app, 38, 5);
+  ClickCanvas(app, {5, 5});
+  ClickCanvas(app, {38, 5});
   sheet.bytes[0][0][0] = 0x01;
   sheet.bytes[1][0][0] = 0x01;
   EXPECT_TRUE(app.WaitForCanvas(ExpectedCanvas(sheet, 1, 0)));
@@ -175,12 +164,12 @@ TEST(MainWindow, NoKeyChangesTheSheet) {
   ASSERT_TRUE(app.WaitUntilShown()) << app.log();
   GlyphSheet sheet = PaintTwoPixels(app);
   // Without a window manager the keyboard focus follows the pointer.
-  PointAtCanvas(app, 200, 100);
+  PointAtCanvas(app, {200, 100});
   for (unsigned long key : {XK_space, XK_Return, XK_KP_Enter, XK_Tab, XK_space, XK_Return})
     TypeKey(app.display(), key);
   // A later move into another glyph is handled after the keys: by the time
   // the screen shows it, a key that cleared the sheet would show too.
-  PointAtCanvas(app, 5, 40);
+  PointAtCanvas(app, {5, 40});
   EXPECT_TRUE(app.WaitForCanvas(ExpectedCanvas(sheet, 0, 1)));
 }
 
