@@ -8,10 +8,11 @@ seconds=${2:-20}
 
 cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j "$(nproc)"
-for name in filter_spec file_extension font_decode; do
+# A whole export is 6784 bytes; inputs may be a little longer than that.
+for name in filter_spec file_extension font_decode export_parse psf_font; do
   mkdir -p "$build/corpus/$name"
   log="$build/$name.log"
-  if "$build/${name}_fuzz" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
+  if "$build/${name}_fuzz" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 \
       -artifact_prefix="$build/$name-" "$build/corpus/$name" "fuzz/corpus/$name" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     echo "fuzz $name: ${runs:-?} runs in $seconds s, no failure"

@@ -1,0 +1,29 @@
+// Reading any bytes as a console font: either a refusal with words for it, or
+// a sheet whose pixels are the font's rows turned into columns.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "convert/psf_font.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  GlyphSheet sheet;
+  PsfFacts facts;
+  const PsfError error = ReadPsfFont(std::span<const uint8_t>(data, size), sheet, facts);
+  if (error != PsfError::kNone) {
+    if (DescribePsfError(error, facts).empty()) std::abort();
+    return 0;
+  }
+  if (facts.width != 8 || facts.height != 8 || facts.glyphs < 128) std::abort();
+  // Glyph 0's rows sit right after the header: 4 bytes for PSF1, the stated size for PSF2.
+  size_t header = 4;
+  if (facts.version == 2) header = data[8] | data[9] << 8 | data[10] << 16 | size_t{data[11]} << 24;
+  for (int row = 0; row < 8; ++row)
+    for (int column = 0; column < 8; ++column) {
+      const bool in_font = (data[header + row] >> (7 - column)) & 1;
+      const bool in_sheet = (sheet.bytes[0][0][column] >> row) & 1;
+      if (in_font != in_sheet) std::abort();
+    }
+  return 0;
+}
