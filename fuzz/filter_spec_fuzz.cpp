@@ -19,20 +19,20 @@ void Check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view spec(reinterpret_cast<const char*>(data), size);
-  const std::vector<FileFilter> filters = ScanFilterSpec(spec);
+  const std::string_view filter_spec(reinterpret_cast<const char*>(data), size);
+  const std::vector<FileFilter> filters = ScanFilterSpec(filter_spec);
 
   size_t bars = 0;
-  for (char c : spec) bars += c == '|';
+  for (char c : filter_spec) bars += c == '|';
   Check(filters.size() == (bars + 1) / 2);
 
   // Walk the text again, field by field, and compare.
   size_t at = 0;
   for (const FileFilter& filter : filters) {
     Check(filter.name.find('|') == std::string::npos);
-    Check(spec.substr(at, filter.name.size()) == filter.name);
+    Check(filter_spec.substr(at, filter.name.size()) == filter.name);
     at += filter.name.size();
-    Check(at < spec.size() && spec[at] == '|');
+    Check(at < filter_spec.size() && filter_spec[at] == '|');
     ++at;
     Check(!filter.patterns.empty());
     for (size_t i = 0; i < filter.patterns.size(); ++i) {
@@ -40,19 +40,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(pattern.find_first_of("|;") == std::string::npos);
       Check(pattern != "*.*");
       const std::string_view original =
-          pattern == "*" && spec.substr(at, 3) == "*.*" ? spec.substr(at, 3) : spec.substr(at, pattern.size());
+          pattern == "*" && filter_spec.substr(at, 3) == "*.*" ? filter_spec.substr(at, 3) : filter_spec.substr(at, pattern.size());
       Check(original == pattern || (pattern == "*" && original == "*.*"));
       at += original.size();
       const bool last = i + 1 == filter.patterns.size();
       if (!last) {
-        Check(spec[at] == ';');
+        Check(filter_spec[at] == ';');
       } else {
-        Check(at == spec.size() || spec[at] == '|');
+        Check(at == filter_spec.size() || filter_spec[at] == '|');
       }
       ++at;
     }
   }
   // Whatever is left is one trailing display name, without "|".
-  if (at < spec.size()) Check(spec.substr(at).find('|') == std::string_view::npos);
+  if (at < filter_spec.size()) Check(filter_spec.substr(at).find('|') == std::string_view::npos);
   return 0;
 }

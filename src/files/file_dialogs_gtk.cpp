@@ -16,11 +16,12 @@ void ProcessPendingEvents() {
   while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
 }
 
-// Adds the filters of `spec` in their order; returns the one to preselect, or nullptr.
-GtkFileFilter* AddFilters(GtkFileChooser* chooser, std::string_view spec, int32_t preselect) {
+// Adds the filters of `filter_spec` in their order; returns the one to preselect, or nullptr.
+GtkFileFilter* AddFilters(GtkFileChooser* chooser, std::string_view filter_spec,
+                          int32_t preselect) {
   GtkFileFilter* preselected = nullptr;
   int32_t number = 0;
-  for (const FileFilter& filter : ScanFilterSpec(spec)) {
+  for (const FileFilter& filter : ScanFilterSpec(filter_spec)) {
     GtkFileFilter* gtk_filter = gtk_file_filter_new();
     // The number is stored +1 so that a filter without it reads back as none.
     g_object_set_data(G_OBJECT(gtk_filter), kFilterNumberKey, GINT_TO_POINTER(number + 1));

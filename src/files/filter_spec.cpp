@@ -9,14 +9,14 @@ void AddPattern(FileFilter& filter, std::string_view pattern) {
 
 }  // namespace
 
-std::vector<FileFilter> ScanFilterSpec(std::string_view spec) {
+std::vector<FileFilter> ScanFilterSpec(std::string_view filter_spec) {
   std::vector<FileFilter> filters;
   bool in_patterns = false;
   bool have_filter = false;  // filters.back() is the current one
   size_t token = 0;
-  for (size_t i = 0; i < spec.size(); ++i) {
-    const std::string_view text = spec.substr(token, i - token);
-    if (spec[i] == '|') {
+  for (size_t i = 0; i < filter_spec.size(); ++i) {
+    const std::string_view text = filter_spec.substr(token, i - token);
+    if (filter_spec[i] == '|') {
       if (!in_patterns) {
         filters.push_back(FileFilter{std::string(text), {}});
         have_filter = true;
@@ -25,11 +25,11 @@ std::vector<FileFilter> ScanFilterSpec(std::string_view spec) {
       }
       in_patterns = !in_patterns;
       token = i + 1;
-    } else if (spec[i] == ';' && in_patterns && have_filter) {
+    } else if (filter_spec[i] == ';' && in_patterns && have_filter) {
       AddPattern(filters.back(), text);
       token = i + 1;
     }
   }
-  if (have_filter && in_patterns) AddPattern(filters.back(), spec.substr(token));
+  if (have_filter && in_patterns) AddPattern(filters.back(), filter_spec.substr(token));
   return filters;
 }

@@ -16,6 +16,6 @@ struct FileFilter {
   bool operator==(const FileFilter&) const = default;
 };
 
-// The filters of `spec`, numbered by their place in the result. A text without
+// The filters of `filter_spec`, numbered by their place in the result. A text without
 // any "|" gives none, and a display name not followed by a "|" is dropped.
-std::vector<FileFilter> ScanFilterSpec(std::string_view spec);
+std::vector<FileFilter> ScanFilterSpec(std::string_view filter_spec);

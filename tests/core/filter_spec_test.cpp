@@ -9,7 +9,7 @@ using Filters = std::vector<FileFilter>;
 
 TEST(FilterSpec, ScanGivesNamesAndPatternsInOrder) {
   struct Case {
-    std::string_view spec;
+    std::string_view filter_spec;
     Filters filters;
   };
   const Case cases[] = {
@@ -37,8 +37,8 @@ TEST(FilterSpec, ScanGivesNamesAndPatternsInOrder) {
       {"A|*.a|B|", {{"A", {"*.a"}}, {"B", {""}}}},
   };
   for (const Case& c : cases) {
-    const Filters got = ScanFilterSpec(c.spec);
-    EXPECT_EQ(got, c.filters) << "spec: " << c.spec;
+    const Filters got = ScanFilterSpec(c.filter_spec);
+    EXPECT_EQ(got, c.filters) << "filter_spec: " << c.filter_spec;
   }
 }
 
