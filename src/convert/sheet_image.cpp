@@ -6,10 +6,7 @@
 
 RgbImage RenderSheetImage(const GlyphSheet& sheet, int scale) {
   const size_t canvas_line = static_cast<size_t>(kCanvasWidth) * 3;
-  std::vector<uint8_t> canvas(canvas_line * kCanvasHeight);
-  SheetPaintState state;
-  RenderSheet(sheet, -1, -1, {canvas.data(), kCanvasWidth, kCanvasHeight, static_cast<int>(canvas_line)},
-              state);
+  std::vector<uint8_t> canvas = RenderCanvasImage(sheet, -1, -1);
   if (scale == 1) return {kCanvasWidth, kCanvasHeight, std::move(canvas)};
 
   RgbImage image{kCanvasWidth * scale, kCanvasHeight * scale, {}};

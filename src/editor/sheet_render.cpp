@@ -102,6 +102,13 @@ void RenderSheet(const GlyphSheet& sheet, int32_t hc, int32_t hr, const PixelIma
   RememberSheet(sheet, hc, hr, state);
 }
 
+std::vector<uint8_t> RenderCanvasImage(const GlyphSheet& sheet, int32_t hc, int32_t hr) {
+  std::vector<uint8_t> pixels(size_t{kCanvasWidth} * kCanvasHeight * 3);
+  SheetPaintState state;
+  RenderSheet(sheet, hc, hr, {pixels.data(), kCanvasWidth, kCanvasHeight, kCanvasWidth * 3}, state);
+  return pixels;
+}
+
 PixelRect RenderSheetChanges(const GlyphSheet& sheet, int32_t hc, int32_t hr,
                              const PixelImage& image, SheetPaintState& state) {
   if (!state.valid) {

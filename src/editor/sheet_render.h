@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "editor/glyph_sheet.h"
 
@@ -49,6 +50,11 @@ inline int GlyphTop(int row) { return kSheetMargin + kGlyphPitch * row; }
 // A highlight that names no glyph highlights nothing.
 void RenderSheet(const GlyphSheet& sheet, int32_t highlight_column, int32_t highlight_row,
                  const PixelImage& image, SheetPaintState& state);
+
+// The whole canvas image for the sheet in a buffer of its own, rows packed
+// (3 * kCanvasWidth bytes each): what the canvas shows.
+std::vector<uint8_t> RenderCanvasImage(const GlyphSheet& sheet, int32_t highlight_column,
+                                       int32_t highlight_row);
 
 // Paints only the glyphs whose appearance differs from `state` (everything
 // when the state is not valid) and returns the bounding box of what changed.

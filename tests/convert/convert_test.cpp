@@ -293,10 +293,7 @@ TEST(ConvertRender, DrawsTheSheetAsTheCanvasDoesIntoAPngWithoutADisplay) {
   const std::string font = RandomFont(6);
   ASSERT_TRUE(WriteWholeFile(dir / "font.chr", font));
   // The canvas's own image, with no glyph highlighted.
-  std::vector<uint8_t> canvas(kCanvasWidth * kCanvasHeight * 3);
-  SheetPaintState state;
-  RenderSheet(SheetOf(font), -1, -1, {canvas.data(), kCanvasWidth, kCanvasHeight, kCanvasWidth * 3},
-              state);
+  const std::vector<uint8_t> canvas = RenderCanvasImage(SheetOf(font), -1, -1);
 
   const RunResult plain = RunTool({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", GLIMMERDOT_CONVERT,
                                    "render", dir / "font.chr", "-o", dir / "sheet.png"});

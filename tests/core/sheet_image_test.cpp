@@ -11,9 +11,7 @@ namespace {
 
 TEST(SheetImage, IsTheCanvasWithoutHighlightEnlargedPixelForPixel) {
   GlyphSheet sheet = RandomSheet(3);
-  std::vector<uint8_t> canvas(kCanvasWidth * kCanvasHeight * 3);
-  SheetPaintState state;
-  RenderSheet(sheet, -1, -1, {canvas.data(), kCanvasWidth, kCanvasHeight, kCanvasWidth * 3}, state);
+  const std::vector<uint8_t> canvas = RenderCanvasImage(sheet, -1, -1);
 
   for (int scale : {1, 3}) {
     const RgbImage image = RenderSheetImage(sheet, scale);

@@ -289,11 +289,7 @@ int App::WaitForExit(double seconds) {
 }
 
 std::vector<uint8_t> ExpectedCanvas(const GlyphSheet& sheet, int hc, int hr) {
-  std::vector<uint8_t> pixels(size_t{kCanvasWidth} * kCanvasHeight * 3);
-  SheetPaintState state;
-  RenderSheet(sheet, hc, hr, {pixels.data(), kCanvasWidth, kCanvasHeight, kCanvasWidth * 3},
-              state);
-  return pixels;
+  return RenderCanvasImage(sheet, hc, hr);
 }
 
 std::vector<uint8_t> ReadPixels(Display* display, Window window, int x, int y, int width,
