@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/event_queue.h"
-#include "app/glib_ptr.h"
+#include "common/glib_ptr.h"
 #include "editor/draw_sheet.h"
 #include "editor/pointer_editing.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtk/gtk.h>
 
-#include "app/glib_ptr.h"
+#include "common/glib_ptr.h"
 #include "files/file_extension.h"
 #include "files/filter_spec.h"
 

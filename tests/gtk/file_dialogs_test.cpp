@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/glib_ptr.h"
+#include "common/glib_ptr.h"
 #include "files/file_dialogs_gtk.h"
 #include "files/filter_spec.h"
 #include "files/font_commands_gtk.h"

@@ -1,8 +1,8 @@
-#include "convert/gzip_gtk.h"
+#include "convert/gzip_gio.h"
 
 #include <gio/gio.h>
 
-#include "app/glib_ptr.h"
+#include "common/glib_ptr.h"
 
 bool Gunzip(std::string_view compressed, size_t limit, std::string& plain, std::string& problem) {
   GObjectPtr<GZlibDecompressor> decompressor(

@@ -1,8 +1,8 @@
-#include "convert/png_gtk.h"
+#include "convert/png_gdkpixbuf.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
-#include "app/glib_ptr.h"
+#include "common/glib_ptr.h"
 
 bool EncodePng(const RgbImage& image, std::string& png, std::string& problem) {
   // The pixbuf only borrows the pixels; it never writes to them.
