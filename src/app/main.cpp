@@ -1,6 +1,7 @@
 // Glimmerdot: an editor for 8 x 8 bitmap fonts of 128 glyphs.
 #include <gtk/gtk.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/event_loop_gtk.h"
@@ -14,11 +15,30 @@ namespace {
 
 GlyphSheet g_sheet;
 
+// Said before anything else when there is no display to show the window on.
+int CannotOpenDisplay() {
+  const char* named = gdk_get_display_arg_name();  // --display, when given
+  if (named == nullptr) named = std::getenv("DISPLAY");
+  if (named == nullptr || *named == '\0')
+    std::fprintf(stderr,
+                 "glimmerdot: cannot open the X display: DISPLAY is not set.\n"
+                 "Start it inside an X session, or name a running X server with DISPLAY=:0 or "
+                 "--display :0.\n");
+  else
+    std::fprintf(stderr,
+                 "glimmerdot: cannot open the X display \"%s\".\n"
+                 "Check that this X server runs and lets you in, or name another with DISPLAY "
+                 "or --display.\n",
+                 named);
+  return EXIT_FAILURE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   HoverGlyph() = kNoGlyph;
-  gtk_init(&argc, &argv);  // takes GTK's own options; the program reads none
+  // Takes GTK's own options; the program reads none.
+  if (!gtk_init_check(&argc, &argv)) return CannotOpenDisplay();
 
   GtkWidget* window = CreateMainWindow();
   DrawSheet(g_sheet, kSheetCanvasId, -1, -1);

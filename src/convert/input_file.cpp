@@ -1,17 +1,47 @@
 #include "convert/input_file.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+// What can be read to an end: files and pipes, and a terminal on standard
+// input, where the user ends the text.
+bool Readable(int fd, bool from_stdin) {
+  struct stat status;
+  if (fstat(fd, &status) != 0) return false;
+  if (S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) return true;
+  return from_stdin && S_ISCHR(status.st_mode) && isatty(fd);
+}
+
+}  // namespace
 
 InputResult ReadInput(const std::string& path, size_t limit, std::string& bytes) {
   const bool from_stdin = path == "-";
-  std::FILE* file = from_stdin ? stdin : std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return InputResult::kOpenFailed;
+  const int fd = from_stdin ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return InputResult::kOpenFailed;
+  InputResult result = InputResult::kOk;
   std::string read_bytes(limit, '\0');
-  // fread keeps reading until it has `limit` bytes or meets the end or an error.
-  read_bytes.resize(std::fread(read_bytes.data(), 1, limit, file));
-  const bool failed = std::ferror(file) != 0;
-  if (!from_stdin) std::fclose(file);
-  if (failed) return InputResult::kReadFailed;
+  size_t count = 0;
+  if (!Readable(fd, from_stdin)) {
+    result = InputResult::kNotAFile;
+  } else {
+    while (count < limit) {
+      const ssize_t got = read(fd, read_bytes.data() + count, limit - count);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) result = InputResult::kReadFailed;
+      if (got <= 0) break;
+      count += static_cast<size_t>(got);
+    }
+  }
+  const int error = errno;
+  if (!from_stdin) close(fd);
+  errno = error;
+  if (result != InputResult::kOk) return result;
+  read_bytes.resize(count);
   bytes = std::move(read_bytes);
   return InputResult::kOk;
 }

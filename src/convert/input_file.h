@@ -1,4 +1,7 @@
 // Reading a whole input of the converter: a named file or standard input.
+// Regular files, pipes, FIFOs and process substitutions are read to their end
+// (a FIFO with no writer waits for one, as cat does); folders and devices
+// other than terminals are refused.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +10,8 @@
 enum class InputResult {
   kOk,
   kOpenFailed,  // errno tells why
-  kReadFailed,  // an I/O error, or a folder
+  kNotAFile,    // a folder or a device
+  kReadFailed,  // an I/O error; errno tells why
 };
 
 // Reads at most `limit` bytes of the file at `path`, or of standard input for

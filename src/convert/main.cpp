@@ -1,5 +1,7 @@
 // glimmerdot-convert: the editor's fonts in build pipelines. It needs no
 // display: GLib and GdkPixbuf only, never GTK itself.
+#include <signal.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -46,30 +48,20 @@ bool ReadWhole(const std::string& path, size_t limit, std::string& bytes) {
   switch (ReadInput(path, limit, bytes)) {
     case InputResult::kOk: return true;
     case InputResult::kOpenFailed: Fail("cannot open " + path + Reason(errno)); return false;
+    case InputResult::kNotAFile:
+      Fail(NameOf(path) + " is a folder or a device, not a file or a pipe");
+      return false;
     case InputResult::kReadFailed: Fail("cannot read " + NameOf(path) + Reason(errno)); return false;
   }
   return false;
 }
 
-// A font file, read as the editor's Open reads it; "-" reads standard input.
+// A font file, read as the editor's Open reads it (its first 1024 bytes), but
+// from a pipe or FIFO too; "-" reads standard input.
 bool ReadFont(const std::string& path, GlyphSheet& sheet) {
-  std::vector<uint8_t> bytes;
-  if (path == "-") {
-    std::string text;
-    if (!ReadWhole(path, kSheetSize, text)) return false;
-    bytes.assign(text.begin(), text.end());
-  } else {
-    errno = 0;
-    switch (ReadFontFile(path, bytes)) {
-      case ReadResult::kOk: break;
-      case ReadResult::kOpenFailed: Fail("cannot open " + path + Reason(errno)); return false;
-      case ReadResult::kNotAFile:
-        Fail(path + " is not a regular file (use - to read a pipe)");
-        return false;
-      case ReadResult::kReadFailed: Fail("cannot read " + path + Reason(errno)); return false;
-    }
-  }
-  DecodeFont(bytes, sheet);
+  std::string text;
+  if (!ReadWhole(path, kSheetSize, text)) return false;
+  DecodeFont(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), sheet);
   return true;
 }
 
@@ -93,12 +85,16 @@ int WriteOutput(const std::string& path, std::string_view contents) {
       return Fail("cannot write to standard output" + Reason(errno));
     return kExitOk;
   }
-  errno = 0;
-  switch (WriteFileSafely(path, contents)) {
+  WriteFacts facts;
+  switch (WriteFileSafely(path, contents, facts)) {
     case WriteResult::kOk: return kExitOk;
-    case WriteResult::kCreateFailed: return Fail("cannot create " + path + Reason(errno));
+    case WriteResult::kCreateFailed: return Fail("cannot create " + path + Reason(facts.error));
+    case WriteResult::kNoTemporary:
+      return Fail("cannot replace " + path + ": no temporary file can be made in the folder " +
+                  facts.folder + Reason(facts.error) + "; " + path + " is unchanged");
     case WriteResult::kWriteFailed:
-      return Fail("writing " + path + " failed" + Reason(errno) +
+      if (facts.folder.empty()) return Fail("writing " + path + " failed" + Reason(facts.error));
+      return Fail("writing " + path + " failed" + Reason(facts.error) +
                   "; an existing file keeps its old contents");
   }
   return kExitBad;
@@ -150,7 +146,15 @@ int FromPsf(const ConvertArgs& args) {
   return WriteOutput(args.output, EncodeFont(sheet));
 }
 
+bool EndsInPng(const std::string& path) {
+  const std::string_view name(path);
+  return name.size() > 4 && name.substr(name.size() - 4) == ".png";
+}
+
 int Render(const ConvertArgs& args) {
+  if (args.output != "-" && !EndsInPng(args.output))
+    return Fail("render writes a PNG image: the output name must end in .png (or be -), not " +
+                args.output);
   GlyphSheet sheet;
   if (!ReadFont(args.inputs[0], sheet)) return kExitBad;
   std::string png, problem;
@@ -158,9 +162,30 @@ int Render(const ConvertArgs& args) {
   return WriteOutput(args.output, png);
 }
 
+// A stop by signal removes the half-written output, then ends the program by
+// that same signal, so that the caller sees how it ended.
+void OnStopSignal(int signal_number) {
+  RemovePendingTemporary();
+  raise(signal_number);  // blocked until the handler returns; the default action is back
+}
+
+void RemoveTemporaryOnStop() {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction action {};
+    // A signal ignored by the caller (a background job's SIGINT) stays ignored.
+    if (sigaction(signal_number, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+    action = {};
+    action.sa_handler = OnStopSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  RemoveTemporaryOnStop();
   const std::vector<std::string> words(argv + 1, argv + argc);
   ConvertArgs args;
   std::string problem;
@@ -169,6 +194,7 @@ int main(int argc, char** argv) {
                  problem.c_str(), kProgram);
     return kExitBad;
   }
+  if (args.output == "/dev/stdout") args.output = "-";
   switch (args.command) {
     case ConvertCommand::kHelp: std::fputs(ConvertUsage().c_str(), stdout); return kExitOk;
     case ConvertCommand::kVersion: std::printf("%s %s\n", kProgram, GLIMMERDOT_VERSION); return kExitOk;

@@ -35,9 +35,16 @@ GtkFileFilter* AddFilters(GtkFileChooser* chooser, std::string_view filter_spec,
   return preselected;
 }
 
+// With no path given the chooser shows the working folder, so that a bare
+// name typed in it is saved there and a typed path arrives whole (GTK would
+// otherwise start in "Recently Used").
 void ShowDefaultPath(GtkFileChooser* chooser, GtkFileChooserAction action,
                      const std::string& path) {
-  if (path.empty()) return;
+  if (path.empty()) {
+    const GCharPtr working_folder(g_get_current_dir());
+    gtk_file_chooser_set_current_folder(chooser, working_folder.get());
+    return;
+  }
   if (path.back() == '/') {
     gtk_file_chooser_set_current_folder(chooser, path.c_str());
     return;
@@ -154,6 +161,7 @@ void ReportWriteResult(WriteResult result) {
     case WriteResult::kCreateFailed:
       ShowMessage("", "Ошибка при создании файла");
       break;
+    case WriteResult::kNoTemporary:
     case WriteResult::kWriteFailed:
       ShowMessage("", "Ошибка при записи файла");
       break;

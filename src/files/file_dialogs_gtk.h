@@ -30,6 +30,7 @@ std::string ApplyDefaultExtension(const std::string& path, std::string_view exte
 int ShowMessage(const std::string& title, const std::string& text);
 
 // The message for a failed save or export: "Ошибка при создании файла" when
-// no file could be created, "Ошибка при записи файла" when writing failed;
+// no file could be created, "Ошибка при записи файла" when writing failed or
+// an existing file could not be replaced (no temporary file beside it);
 // nothing for kOk.
 void ReportWriteResult(WriteResult result);

@@ -1,11 +1,15 @@
 #include "files/safe_write.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -30,25 +34,95 @@ class Fd {
   int fd_;
 };
 
-// The folder part of a path with its final "/", or "" for a bare name.
+// The signals that stop the converter: while they are blocked, the record of
+// the pending temporary file and the file itself change together.
+class StopSignalsBlocked {
+ public:
+  StopSignalsBlocked() {
+    sigset_t stop;
+    sigemptyset(&stop);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stop, signal);
+    pthread_sigmask(SIG_BLOCK, &stop, &previous_);
+  }
+  StopSignalsBlocked(const StopSignalsBlocked&) = delete;
+  StopSignalsBlocked& operator=(const StopSignalsBlocked&) = delete;
+  ~StopSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+ private:
+  sigset_t previous_;
+};
+
+// The temporary file of the write in progress, for RemovePendingTemporary.
+constexpr size_t kTemporaryNameSize = 32;
+int g_pending_folder = -1;
+char g_pending_name[kTemporaryNameSize];
+volatile sig_atomic_t g_pending = 0;
+
+// The folder part of a path: "." for a bare name, "/" for a name in the root.
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string BaseNameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The number in a folder name such as "1234" or "self"; -1 when not a number.
+long NumberIn(std::string_view text) {
+  long value = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() ? value : -1;
+}
+
+// When `path` lies in a process's folder of open descriptors (/proc/PID/fd,
+// /proc/PID/task/TID/fd, /dev/fd, /proc/self/fd), the PID; otherwise -1.
+long DescriptorOwner(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (realpath(FolderOf(path).c_str(), resolved) == nullptr) return -1;
+  const std::string_view folder(resolved);
+  if (!folder.starts_with("/proc/") || !folder.ends_with("/fd")) return -1;
+  const std::string_view inner = folder.substr(6, folder.size() - 6 - 3);  // "PID" or "PID/task/TID"
+  const size_t task = inner.find("/task/");
+  const long owner = NumberIn(inner.substr(0, task));
+  if (task != std::string_view::npos && NumberIn(inner.substr(task + 6)) < 0) return -1;
+  return owner;
+}
+
+// Where a write to `path` goes.
+struct Target {
+  std::string path;
+  bool names_descriptor = false;  // in a folder of open descriptors
+  int own_descriptor = -1;        // a descriptor of this process that it names
+};
+
 // Follows symbolic links in the last component, so that the file a link
-// points to is replaced, not the link. A dangling link gives its target.
-std::string FollowLinks(std::string path) {
+// points to is replaced, not the link; a dangling link gives its target.
+// It stops at a name of an open descriptor: such a link leads to whatever the
+// descriptor is open on, which must not be renamed over.
+Target ResolveTarget(std::string path) {
   for (int depth = 0; depth < 40; ++depth) {
+    const long owner = DescriptorOwner(path);
+    if (owner >= 0) {
+      Target target{path, true, -1};
+      const long number = NumberIn(BaseNameOf(path));
+      if (owner == getpid() && number >= 0 && number <= INT_MAX) {
+        const int flags = fcntl(static_cast<int>(number), F_GETFL);
+        if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY) target.own_descriptor = static_cast<int>(number);
+      }
+      return target;
+    }
     struct stat status;
-    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-    char target[PATH_MAX];
-    const ssize_t length = readlink(path.c_str(), target, sizeof target);
-    if (length <= 0 || static_cast<size_t>(length) >= sizeof target) return path;
-    const std::string link(target, static_cast<size_t>(length));
-    path = link[0] == '/' ? link : FolderOf(path) + link;
+    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return {path};
+    char link[PATH_MAX];
+    const ssize_t length = readlink(path.c_str(), link, sizeof link);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof link) return {path};
+    const std::string next(link, static_cast<size_t>(length));
+    path = next[0] == '/' ? next : FolderOf(path) + "/" + next;
   }
-  return path;  // a loop: opening it fails with ELOOP
+  return {path};  // a loop: opening it fails with ELOOP
 }
 
 bool WriteAll(int fd, std::string_view contents) {
@@ -61,29 +135,41 @@ bool WriteAll(int fd, std::string_view contents) {
   return true;
 }
 
-// Writes, syncs and closes; any failure on the way counts. Devices and FIFOs
-// cannot be synced, and are not asked to.
-bool Finish(Fd& fd, std::string_view contents) {
-  if (!WriteAll(fd.get(), contents)) return false;
+// Regular files are synced; devices and FIFOs cannot be, and are not asked to.
+bool SyncIfRegular(int fd) {
   struct stat status;
-  if (fstat(fd.get(), &status) == 0 && S_ISREG(status.st_mode) && fsync(fd.get()) != 0 &&
-      errno != EINVAL)
-    return false;
-  return fd.Close();
+  return fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || fsync(fd) == 0 || errno == EINVAL;
 }
 
-// A new, empty file next to `path`, created with mode 0666 less the umask
-// like any new file. Returns -1 when none can be made there.
-int CreateTemporary(const std::string& path, std::string& temporary) {
+// Writes, syncs and closes; any failure on the way counts.
+bool Finish(Fd& fd, std::string_view contents) {
+  return WriteAll(fd.get(), contents) && SyncIfRegular(fd.get()) && fd.Close();
+}
+
+// A device, a FIFO or another process's descriptor: written where it stands,
+// without truncating, blocking as an ordinary write does.
+WriteResult WriteInPlace(Fd& fd, std::string_view contents) {
+  const int flags = fcntl(fd.get(), F_GETFL);
+  if (flags >= 0) fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+  return Finish(fd, contents) ? WriteResult::kOk : WriteResult::kWriteFailed;
+}
+
+// A new, empty file in the folder, created with mode 0666 less the umask like
+// any new file, and recorded as pending. Returns -1 when none can be made.
+int CreateTemporary(int folder, std::string& name) {
   std::random_device seed;
   std::mt19937 random(seed());
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = FolderOf(path) + ".glimmerdot-";
+    name = ".glimmerdot-";
     for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    StopSignalsBlocked blocked;
+    const int fd =
+        openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      temporary = std::move(name);
+      std::memcpy(g_pending_name, name.c_str(), name.size() + 1);
+      g_pending_folder = folder;
+      g_pending = 1;
       return fd;
     }
     if (errno != EEXIST) return -1;
@@ -91,10 +177,20 @@ int CreateTemporary(const std::string& path, std::string& temporary) {
   return -1;
 }
 
+// The folder, opened so that it can be synced; a folder that may be searched
+// but not read still takes the temporary file, unsynced.
+int OpenFolder(const std::string& folder, bool& can_sync) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  can_sync = fd >= 0;
+  if (fd >= 0 || errno != EACCES) return fd;
+  return open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
 // The new contents go to a temporary file that replaces the old one by
 // rename once complete. `old` is the open old file (or -1 for none).
-WriteResult ReplaceByRename(const std::string& path, int old, int temporary_fd,
-                            const std::string& temporary, std::string_view contents) {
+WriteResult ReplaceByRename(int folder, bool can_sync, const std::string& name, int old,
+                            int temporary_fd, const std::string& temporary,
+                            std::string_view contents) {
   Fd fd(temporary_fd);
   bool ok = true;
   struct stat status;
@@ -105,36 +201,67 @@ WriteResult ReplaceByRename(const std::string& path, int old, int temporary_fd,
     }
     ok = fchmod(fd.get(), status.st_mode & 07777) == 0;
   }
-  ok = ok && Finish(fd, contents) && rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(temporary.c_str());
+  ok = ok && Finish(fd, contents);
+  {
+    StopSignalsBlocked blocked;
+    ok = ok && renameat(folder, temporary.c_str(), folder, name.c_str()) == 0;
+    const int error = errno;
+    if (!ok) unlinkat(folder, temporary.c_str(), 0);
+    g_pending = 0;
+    errno = error;
+  }
+  // The rename itself reaches the disk only with the folder.
+  if (ok && can_sync && fsync(folder) != 0 && errno != EINVAL) ok = false;
   return ok ? WriteResult::kOk : WriteResult::kWriteFailed;
+}
+
+WriteResult Write(const std::string& path, std::string_view contents, WriteFacts& facts) {
+  const Target target = ResolveTarget(path);
+  if (target.own_descriptor >= 0) {
+    const bool ok = WriteAll(target.own_descriptor, contents) && SyncIfRegular(target.own_descriptor);
+    return ok ? WriteResult::kOk : WriteResult::kWriteFailed;
+  }
+  // Opening the old file for writing checks the permission to replace it;
+  // O_NONBLOCK keeps a FIFO without a reader from blocking.
+  Fd old(open(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (old.get() < 0 && (errno != ENOENT || target.names_descriptor)) return WriteResult::kCreateFailed;
+  struct stat status;
+  if (old.get() >= 0 && fstat(old.get(), &status) != 0) return WriteResult::kWriteFailed;
+  if (old.get() >= 0 && (!S_ISREG(status.st_mode) || target.names_descriptor))
+    return WriteInPlace(old, contents);
+
+  // A regular file, or none yet: only a complete temporary file replaces it.
+  const WriteResult no_temporary = old.get() >= 0 ? WriteResult::kNoTemporary : WriteResult::kCreateFailed;
+  const std::string name = BaseNameOf(target.path);
+  if (name.empty() || name == "." || name == "..") {
+    errno = EISDIR;
+    return WriteResult::kCreateFailed;
+  }
+  facts.folder = FolderOf(target.path);
+  bool can_sync = false;
+  Fd folder(OpenFolder(facts.folder, can_sync));
+  if (folder.get() < 0) return no_temporary;
+  std::string temporary;
+  const int temporary_fd = CreateTemporary(folder.get(), temporary);
+  if (temporary_fd < 0) return no_temporary;
+  return ReplaceByRename(folder.get(), can_sync, name, old.get(), temporary_fd, temporary, contents);
 }
 
 }  // namespace
 
+WriteResult WriteFileSafely(const std::string& path, std::string_view contents, WriteFacts& facts) {
+  facts = {};
+  errno = 0;
+  const WriteResult result = Write(path, contents, facts);
+  facts.error = errno;
+  return result;
+}
+
 WriteResult WriteFileSafely(const std::string& path, std::string_view contents) {
-  const std::string target = FollowLinks(path);
-  // Opening the old file for writing checks the permission to replace it;
-  // O_NONBLOCK keeps a FIFO without a reader from blocking.
-  Fd old(open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (old.get() < 0 && errno != ENOENT) return WriteResult::kCreateFailed;
+  WriteFacts ignored;
+  return WriteFileSafely(path, contents, ignored);
+}
 
-  struct stat status;
-  const bool regular_or_new =
-      old.get() < 0 || (fstat(old.get(), &status) == 0 && S_ISREG(status.st_mode));
-  if (regular_or_new) {
-    std::string temporary;
-    const int temporary_fd = CreateTemporary(target, temporary);
-    if (temporary_fd >= 0) return ReplaceByRename(target, old.get(), temporary_fd, temporary, contents);
-  }
-
-  // In place: a device or FIFO, or a folder where no temporary file can be made.
-  if (old.get() >= 0) {
-    if (regular_or_new && ftruncate(old.get(), 0) != 0) return WriteResult::kWriteFailed;
-    return Finish(old, contents) ? WriteResult::kOk : WriteResult::kWriteFailed;
-  }
-  Fd created(open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                  0666));
-  if (created.get() < 0) return WriteResult::kCreateFailed;
-  return Finish(created, contents) ? WriteResult::kOk : WriteResult::kWriteFailed;
+void RemovePendingTemporary() {
+  if (g_pending != 0) unlinkat(g_pending_folder, g_pending_name, 0);
 }

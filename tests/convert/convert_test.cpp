@@ -361,7 +361,7 @@ TEST(ConvertOutput, AFailedWriteIsReportedAndSpoilsNothing) {
 
   const RunResult folder = Convert({"export", dir.path, "-o", dir / "x.txt"});
   EXPECT_EQ(folder.status, 2);
-  EXPECT_EQ(folder.err, "glimmerdot-convert: " + dir.path + " is not a regular file (use - to read a pipe)\n");
+  EXPECT_EQ(folder.err, "glimmerdot-convert: " + dir.path + " is a folder or a device, not a file or a pipe\n");
   EXPECT_EQ(NamesIn(dir.path), (std::vector<std::string>{"font.chr"}));
 }
 

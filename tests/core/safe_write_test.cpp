@@ -1,7 +1,10 @@
 // Saving a whole file: what is reported, and that a failed save never spoils
 // the file that was there nor leaves a temporary file behind.
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +12,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "files/safe_write.h"
 #include "temp_dir.h"
@@ -45,6 +52,15 @@ struct SmallTmpfs {
 };
 
 // Writes to `path` until the file system has no room left.
+// What can be read from a descriptor now, without waiting.
+std::string ReadAvailable(int fd) {
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  std::string bytes;
+  char buffer[4096];
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(got));
+  return bytes;
+}
+
 void FillUp(const std::string& path) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ASSERT_GE(fd, 0) << std::strerror(errno);
@@ -143,17 +159,6 @@ TEST(SafeWrite, WithoutPermissionNothingIsReplacedOrCreated) {
   EXPECT_EQ(WriteFileSafely(path, kNew), WriteResult::kCreateFailed);
   EXPECT_EQ(ReadWholeFile(path), "old");
   EXPECT_EQ(NamesIn(dir.path), Names{"locked.chr"});
-
-  // A writable file in a folder that takes no new file is written in place.
-  ASSERT_EQ(mkdir((dir / "shut").c_str(), 0700), 0);
-  const std::string inside = dir / "shut/font.chr";
-  ASSERT_TRUE(WriteWholeFile(inside, std::string(5000, 'o')));
-  ASSERT_EQ(chmod((dir / "shut").c_str(), 0500), 0);
-  EXPECT_EQ(WriteFileSafely(inside, kNew), WriteResult::kOk);
-  EXPECT_EQ(ReadWholeFile(inside), kNew);
-  EXPECT_EQ(WriteFileSafely(dir / "shut/new.chr", kNew), WriteResult::kCreateFailed);
-  EXPECT_EQ(NamesIn(dir / "shut"), Names{"font.chr"});
-  chmod((dir / "shut").c_str(), 0700);  // so that the folder can be removed
 }
 
 TEST(SafeWrite, AReadOnlyFileSystemIsACreateFailure) {
@@ -180,19 +185,174 @@ TEST(SafeWrite, AFullFileSystemKeepsTheOldFile) {
   EXPECT_EQ(NamesIn(fs.dir.path), (Names{"filler", "old.chr"}));
 }
 
-TEST(SafeWrite, WithNoRoomForATemporaryFileTheOldOneIsWrittenInPlace) {
-  // Every inode in use: no temporary file can be made, but the old file's
-  // own blocks take the new contents.
-  SmallTmpfs fs("size=64k,nr_inodes=3");
-  if (!fs.mounted) GTEST_SKIP() << fs.error;
-  ASSERT_TRUE(WriteWholeFile(fs / "old.chr", std::string(5000, 'o')));
-  ASSERT_EQ(chmod((fs / "old.chr").c_str(), 0600), 0);
-  for (int i = 0; WriteWholeFile(fs / ("f" + std::to_string(i)), ""); ++i) ASSERT_LT(i, 10);
-  const Names before = NamesIn(fs.dir.path);
-  ASSERT_EQ(WriteFileSafely(fs / "old.chr", kNew), WriteResult::kOk);
-  EXPECT_EQ(ReadWholeFile(fs / "old.chr"), kNew);
-  EXPECT_EQ(ModeOf(fs / "old.chr") & 07777, 0600u);
-  EXPECT_EQ(NamesIn(fs.dir.path), before);
+// Runs `write` as the unprivileged user "nobody" in a child process (as root),
+// or in this process (as anyone else), and gives its result.
+std::optional<WriteResult> WriteAsUnprivileged(const std::function<WriteResult()>& write) {
+  if (geteuid() != 0) return write();
+  const passwd* nobody = getpwnam("nobody");
+  if (nobody == nullptr) return std::nullopt;
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+      _exit(100);
+    _exit(static_cast<int>(write()));
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) == 100)
+    return std::nullopt;
+  return static_cast<WriteResult>(WEXITSTATUS(status));
+}
+
+// Hands a folder and what is in it to "nobody" when running as root.
+void GiveAway(const std::string& path) {
+  const passwd* nobody = getpwnam("nobody");
+  if (geteuid() == 0 && nobody != nullptr) {
+    ASSERT_EQ(chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  }
+}
+
+bool HasTemporary(const std::string& folder) {
+  for (const std::string& name : NamesIn(folder))
+    if (name.starts_with(".glimmerdot-")) return true;
+  return false;
+}
+
+// Every kind of place a save can go, with what it must leave there. A regular
+// file is only ever replaced whole: when no temporary file can be made beside
+// it, nothing is written.
+TEST(SafeWrite, EveryKindOfTargetEndsWhole) {
+  struct Case {
+    std::string name;
+    bool needs_root;  // mounts a small file system
+    // Prepares the place in `dir` and gives the path to write, the folder that
+    // must be left without a temporary file, and the bytes the target must hold.
+    std::function<void(TempDir& dir, std::string& path, std::string& folder, std::string& after)> set_up;
+    WriteResult result;
+    std::function<std::string(const std::string& path)> read_back = ReadWholeFile;
+    bool unprivileged = false;
+  };
+  const std::string old_bytes = std::string(5000, 'o');
+  std::unique_ptr<SmallTmpfs> fs;
+  int descriptor = -1, pipe_ends[2] = {-1, -1};
+  const Case cases[] = {
+      {"read-only folder, writable file", false,
+       [&](TempDir& dir, std::string& path, std::string& folder, std::string& after) {
+         folder = dir / "shut";
+         path = folder + "/font.chr";
+         ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+         ASSERT_TRUE(WriteWholeFile(path, old_bytes));
+         GiveAway(dir.path);
+         GiveAway(folder);
+         GiveAway(path);
+         ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
+         after = old_bytes;
+       },
+       WriteResult::kNoTemporary, ReadWholeFile, true},
+      {"tmpfs with no free inodes", true,
+       [&](TempDir&, std::string& path, std::string& folder, std::string& after) {
+         fs = std::make_unique<SmallTmpfs>("size=64k,nr_inodes=3");
+         ASSERT_TRUE(fs->mounted) << fs->error;
+         folder = fs->dir.path;
+         path = *fs / "old.chr";
+         ASSERT_TRUE(WriteWholeFile(path, old_bytes));
+         for (int i = 0; WriteWholeFile(*fs / ("f" + std::to_string(i)), ""); ++i) ASSERT_LT(i, 10);
+         after = old_bytes;
+       },
+       WriteResult::kNoTemporary},
+      {"tmpfs full of blocks", true,
+       [&](TempDir&, std::string& path, std::string& folder, std::string& after) {
+         fs = std::make_unique<SmallTmpfs>("size=64k");
+         ASSERT_TRUE(fs->mounted) << fs->error;
+         folder = fs->dir.path;
+         path = *fs / "old.chr";
+         ASSERT_TRUE(WriteWholeFile(path, old_bytes));
+         FillUp(*fs / "filler");
+         after = old_bytes;
+       },
+       WriteResult::kWriteFailed},
+      {"a 4080-character path", false,
+       [&](TempDir& dir, std::string& path, std::string& folder, std::string& after) {
+         folder = dir.path;
+         while (folder.size() < 4080 - 210) {
+           folder += "/" + std::string(200, 'd');
+           ASSERT_EQ(mkdir(folder.c_str(), 0700), 0) << std::strerror(errno);
+         }
+         path = folder + "/" + std::string(4080 - folder.size() - 1, 'f');
+         ASSERT_EQ(path.size(), 4080u);
+         ASSERT_TRUE(WriteWholeFile(path, old_bytes));
+         after = kNew;
+       },
+       WriteResult::kOk},
+      {"/dev/full", false,
+       [&](TempDir&, std::string& path, std::string& folder, std::string& after) {
+         path = "/dev/full";
+         folder = "/dev";
+         after = "device";
+       },
+       WriteResult::kWriteFailed, [](const std::string& path) {
+         return std::string(S_ISCHR(ModeOf(path)) ? "device" : "replaced");
+       }},
+      {"a FIFO with a reader", false,
+       [&](TempDir& dir, std::string& path, std::string& folder, std::string& after) {
+         folder = dir.path;
+         path = dir / "fifo";
+         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+         descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+         ASSERT_GE(descriptor, 0);
+         after = kNew;
+       },
+       WriteResult::kOk, [&](const std::string& path) {
+         EXPECT_TRUE(S_ISFIFO(ModeOf(path)));
+         return ReadAvailable(descriptor);
+       }},
+      {"/dev/fd/N of a file, as /dev/stdout is", false,
+       [&](TempDir& dir, std::string& path, std::string& folder, std::string& after) {
+         folder = dir.path;
+         descriptor = open((dir / "all.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+         ASSERT_EQ(write(descriptor, "H\n", 2), 2);
+         path = "/dev/fd/" + std::to_string(descriptor);
+         after = "H\n" + kNew;  // appended where the descriptor stands, not replaced
+       },
+       WriteResult::kOk, [&](const std::string&) {
+         EXPECT_EQ(write(descriptor, "F\n", 2), 2);
+         struct stat status {};
+         fstat(descriptor, &status);
+         EXPECT_EQ(status.st_nlink, 1u) << "the file behind the descriptor was replaced";
+         std::string text = ReadWholeFile(std::string("/proc/self/fd/") + std::to_string(descriptor));
+         EXPECT_EQ(text.substr(text.size() - 2), "F\n");
+         return text.substr(0, text.size() - 2);
+       }},
+      {"/proc/self/fd/N of a pipe", false,
+       [&](TempDir& dir, std::string& path, std::string& folder, std::string& after) {
+         folder = dir.path;
+         ASSERT_EQ(pipe(pipe_ends), 0);
+         path = "/proc/self/fd/" + std::to_string(pipe_ends[1]);
+         after = kNew;
+       },
+       WriteResult::kOk, [&](const std::string&) { return ReadAvailable(pipe_ends[0]); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needs_root && geteuid() != 0) continue;  // shown by the runs as root
+    TempDir dir;
+    std::string path, folder, after;
+    c.set_up(dir, path, folder, after);
+    if (HasFailure()) return;
+    std::optional<WriteResult> result;
+    if (c.unprivileged)
+      result = WriteAsUnprivileged([&] { return WriteFileSafely(path, kNew); });
+    else
+      result = WriteFileSafely(path, kNew);
+    ASSERT_TRUE(result.has_value()) << "could not run as an unprivileged user";
+    EXPECT_EQ(*result, c.result);
+    EXPECT_EQ(c.read_back(path), after);
+    EXPECT_FALSE(HasTemporary(folder));
+    chmod(folder.c_str(), 0700);  // so that the folder can be removed
+    for (int* fd : {&descriptor, &pipe_ends[0], &pipe_ends[1]})
+      if (*fd >= 0) close(std::exchange(*fd, -1));
+    fs.reset();
+  }
 }
 
 }  // namespace

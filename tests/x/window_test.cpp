@@ -8,6 +8,7 @@
 // clang-format on
 
 #include <algorithm>
+#include <fstream>
 
 #include "canvas_input.h"
 #include "x_harness.h"
@@ -196,3 +197,29 @@ TEST(MainWindow, TakesGtkOptionsAndIgnoresOtherArguments) {
 }
 
 }  // namespace
+
+TEST(MainWindow, WithoutADisplayItSaysWhichAndExitsWithOne) {
+  struct Case {
+    std::vector<std::string> args, env;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{}, {"DISPLAY="}, "glimmerdot: cannot open the X display: DISPLAY is not set.\n"},
+      {{}, {"DISPLAY=:999"}, "glimmerdot: cannot open the X display \":999\".\n"},
+      {{"--display", ":998"}, {"DISPLAY=:999"}, "glimmerdot: cannot open the X display \":998\".\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir home;
+    std::vector<std::string> argv = {GLIMMERDOT_BINARY};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    std::vector<std::string> env = c.env;
+    env.push_back("HOME=" + home.path);
+    const pid_t pid = Spawn(argv, env, home.File("log.txt"));
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(WaitForExit(pid, 30), 1);
+    std::ifstream in(home.File("log.txt"));
+    std::string first_line;
+    std::getline(in, first_line);
+    EXPECT_EQ(first_line + "\n", c.says);  // its own words come first, not GTK's
+  }
+}
