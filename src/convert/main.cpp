@@ -2,6 +2,7 @@
 // display: GLib and GdkPixbuf only, never GTK itself.
 #include <signal.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -147,8 +148,10 @@ int FromPsf(const ConvertArgs& args) {
 }
 
 bool EndsInPng(const std::string& path) {
-  const std::string_view name(path);
-  return name.size() > 4 && name.substr(name.size() - 4) == ".png";
+  if (path.size() <= 4) return false;
+  std::string extension = path.substr(path.size() - 4);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".png";
 }
 
 int Render(const ConvertArgs& args) {

@@ -1,0 +1,234 @@
+// The converter's outputs and inputs as a shell meets them: runs killed or
+// stopped at random moments, descriptor names as outputs, pipes and FIFOs as
+// inputs.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "files/code_export.h"
+#include "files/font_file.h"
+#include "run_tool.h"
+#include "sheet_fixture.h"
+#include "temp_dir.h"
+
+namespace {
+
+std::string RandomFont(unsigned seed) { return EncodeFont(RandomSheet(seed)); }
+
+bool HasTemporary(const std::string& folder) {
+  for (const std::string& name : NamesIn(folder))
+    if (name.starts_with(".glimmerdot-")) return true;
+  return false;
+}
+
+// As root, the runs that need an unprivileged user go through setpriv.
+std::vector<std::string> AsUnprivileged(std::vector<std::string> args) {
+  if (geteuid() != 0) return args;
+  args.insert(args.begin(), {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+  return args;
+}
+
+// Starts a program with every signal at its default and its output thrown away.
+pid_t Start(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t all;
+  sigfillset(&all);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ) != 0) pid = -1;
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Runs `args` and sends `signal` after `delay`; the wait status.
+int RunAndSignal(const std::vector<std::string>& args, std::chrono::microseconds delay, int signal) {
+  const pid_t pid = Start(args);
+  if (pid < 0) return -1;
+  std::this_thread::sleep_for(delay);
+  kill(pid, signal);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+std::chrono::microseconds TimeOfOneRun(const std::vector<std::string>& args) {
+  const auto start = std::chrono::steady_clock::now();
+  int status = 0;
+  waitpid(Start(args), &status, 0);
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+}
+
+// Hundreds of renders over an existing picture, each stopped at a random
+// moment of its run: the picture is always exactly the old or the new one.
+// In a folder that takes no temporary file it is always the old one.
+TEST(ConvertStopped, AKilledRunLeavesTheOldOrTheNewFileNeverAPart) {
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.path.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((dir / "out").c_str(), 0777), 0);
+  ASSERT_EQ(chmod((dir / "out").c_str(), 0777), 0);
+  const std::string fonts[2] = {dir / "a.chr", dir / "b.chr"};
+  std::string pictures[2];
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(WriteWholeFile(fonts[i], RandomFont(10 + i)));
+    const RunResult made = RunTool({GLIMMERDOT_CONVERT, "render", fonts[i], "-o", "-", "--scale", "2"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    pictures[i] = made.out;
+  }
+  struct Case {
+    std::string name;
+    bool read_only_folder;
+  };
+  for (const Case& c : {Case{"writable folder", false}, Case{"read-only folder", true}}) {
+    SCOPED_TRACE(c.name);
+    const std::string target = dir / "out/font.png";
+    ASSERT_TRUE(WriteWholeFile(target, pictures[0]));
+    ASSERT_EQ(chmod(target.c_str(), 0666), 0);
+    ASSERT_EQ(chmod((dir / "out").c_str(), c.read_only_folder ? 0555 : 0777), 0);
+    auto render = [&](int font) {
+      std::vector<std::string> args = {GLIMMERDOT_CONVERT, "render", fonts[font], "-o", target, "--scale", "2"};
+      return c.read_only_folder ? AsUnprivileged(args) : args;
+    };
+    const auto run_time = TimeOfOneRun(render(1));
+    std::mt19937 random(42);
+    std::string expected_old = ReadWholeFile(target);
+    int changed = 0;
+    for (int run = 0; run < 300; ++run) {
+      const int font = run % 2;
+      const auto delay = std::chrono::microseconds(random() % (run_time.count() * 5 / 4 + 1));
+      RunAndSignal(render(font), delay, SIGKILL);
+      const std::string now = ReadWholeFile(target);
+      const bool old_or_new = now == expected_old || (!c.read_only_folder && now == pictures[font]);
+      ASSERT_TRUE(old_or_new) << "run " << run << " left " << now.size() << " bytes";
+      changed += now != expected_old;
+      expected_old = now;
+    }
+    if (c.read_only_folder) {
+      EXPECT_EQ(changed, 0);
+    }
+    chmod((dir / "out").c_str(), 0777);
+    std::filesystem::remove(target);
+    for (const std::string& name : NamesIn(dir / "out")) std::filesystem::remove(dir / ("out/" + name));
+  }
+}
+
+// Stopped by SIGINT, SIGTERM or SIGHUP, the converter removes its temporary
+// file and dies of that signal.
+TEST(ConvertStopped, AnInterruptedRunLeavesNoTemporaryFileAndDiesOfTheSignal) {
+  TempDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", RandomFont(3)));
+  const std::vector<std::string> args = {GLIMMERDOT_CONVERT, "render", dir / "font.chr", "-o",
+                                         dir / "font.png", "--scale", "2"};
+  const auto run_time = TimeOfOneRun(args);
+  const std::string whole = ReadWholeFile(dir / "font.png");
+  ASSERT_GT(whole.size(), 1000u);
+  std::mt19937 random(7);
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+  int stopped = 0;
+  for (int run = 0; run < 300; ++run) {
+    const int signal = signals[run % 3];
+    const int status = RunAndSignal(args, std::chrono::microseconds(random() % (run_time.count() + 1)), signal);
+    const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool died_of_it = WIFSIGNALED(status) && WTERMSIG(status) == signal;
+    ASSERT_TRUE(finished || died_of_it) << "run " << run << ": wait status " << status;
+    stopped += died_of_it;
+    ASSERT_FALSE(HasTemporary(dir.path)) << "run " << run;
+    ASSERT_EQ(ReadWholeFile(dir / "font.png"), whole) << "run " << run;
+  }
+  EXPECT_GT(stopped, 0);
+}
+
+// The names of standard output write where standard output stands: what
+// the shell wrote before and after stays around the export.
+TEST(ConvertOutput, DescriptorNamesWriteWhereTheDescriptorStands) {
+  TempDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "f.chr", RandomFont(5)));
+  const std::string expected = "H\n" + FormatCodeExport(RandomSheet(5)) + "F\n";
+  for (const std::string name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+    for (const std::string into : {"> all.txt", "| cat > all.txt"}) {
+      SCOPED_TRACE(name + " " + into);
+      std::filesystem::remove(dir / "all.txt");
+      const std::string script = "(echo H; \"$0\" export f.chr -o " + name + "; echo F) " + into;
+      const RunResult run = RunTool({"sh", "-c", script, GLIMMERDOT_CONVERT}, "", dir.path);
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(ReadWholeFile(dir / "all.txt"), expected);
+      EXPECT_EQ(NamesIn(dir.path), (std::vector<std::string>{"all.txt", "f.chr"}));
+    }
+  }
+}
+
+// Every input of every command takes a FIFO and a process substitution, and
+// refuses a folder and a device, naming it.
+TEST(ConvertInput, PipesAndFifosAreReadFoldersAndDevicesRefused) {
+  TempDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", RandomFont(9)));
+  const RunResult exported = RunTool({GLIMMERDOT_CONVERT, "export", dir / "font.chr", "-o", dir / "font.txt"});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  struct Case {
+    std::string command;  // INPUT stands for the input under test
+    std::string file;     // what the input holds
+  };
+  const Case cases[] = {
+      {"export INPUT -o out", "font.chr"},
+      {"check INPUT font.txt", "font.chr"},
+      {"check font.chr INPUT", "font.txt"},
+      {"import INPUT -o out", "font.txt"},
+      {"render INPUT -o out.png", "font.chr"},
+  };
+  for (const Case& c : cases) {
+    auto with = [&](const std::string& input) {
+      std::string command = c.command;
+      command.replace(command.find("INPUT"), 5, input);
+      return "\"$0\" " + command;
+    };
+    SCOPED_TRACE(c.command);
+    const RunResult substituted =
+        RunTool({"bash", "-c", with("<(cat " + c.file + ")"), GLIMMERDOT_CONVERT}, "", dir.path);
+    EXPECT_EQ(substituted.status, 0) << substituted.err;
+    const RunResult fifo = RunTool(
+        {"bash", "-c", "rm -f fifo; mkfifo fifo; cat " + c.file + " > fifo & " + with("fifo") + "; s=$?; wait; exit $s",
+         GLIMMERDOT_CONVERT},
+        "", dir.path);
+    EXPECT_EQ(fifo.status, 0) << fifo.err;
+    for (const std::string& refused : {dir.path, std::string("/dev/zero")}) {
+      const RunResult run = RunTool({"sh", "-c", with(refused), GLIMMERDOT_CONVERT}, "", dir.path);
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.err, "glimmerdot-convert: " + refused + " is a folder or a device, not a file or a pipe\n");
+    }
+  }
+}
+
+TEST(ConvertRender, RefusesAnOutputNameThatIsNotPng) {
+  TempDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", RandomFont(2)));
+  for (const std::string name : {"out.jpg", "out", "out.png.txt"}) {
+    const RunResult run = RunTool({GLIMMERDOT_CONVERT, "render", dir / "font.chr", "-o", dir / name});
+    EXPECT_EQ(run.status, 2) << name;
+    EXPECT_NE(run.err.find("must end in .png"), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(NamesIn(dir.path), (std::vector<std::string>{"font.chr"}));
+  for (const std::string name : {"out.png", "OUT.PNG"})
+    EXPECT_EQ(RunTool({GLIMMERDOT_CONVERT, "render", dir / "font.chr", "-o", dir / name}).status, 0) << name;
+}
+
+}  // namespace
