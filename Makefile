@@ -1,26 +1,32 @@
-# Thin wrapper over CMake; every target first installs missing Debian packages.
+# Thin wrapper over CMake. run, test, bench and fuzz first install the Debian
+# packages that are missing; build and install never do (a package build calls
+# them).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 
-.PHONY: all deps build run test test-asan fuzz bench screenshot install clean
+.PHONY: all deps build run test test-asan asan-tests fuzz fuzz-run bench screenshot install clean
 
 all: build
 
 deps:
 	@./scripts/install-deps.sh
 
-build: deps
+build:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: deps
+	@$(MAKE) --no-print-directory build
 	./$(BUILD)/glimmerdot
 
 # The display-free tests again under AddressSanitizer and UBSan.
 test-asan: deps
+	@$(MAKE) --no-print-directory asan-tests
+
+asan-tests:
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGLIMMERDOT_CORE_ONLY=ON \
 	  -DGLIMMERDOT_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -28,12 +34,17 @@ test-asan: deps
 
 # libFuzzer targets (clang), each run for FUZZ_SECONDS.
 fuzz: deps
+	@$(MAKE) --no-print-directory fuzz-run
+
+fuzz-run:
 	./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-test: build test-asan fuzz
+test: deps
+	@$(MAKE) --no-print-directory build asan-tests fuzz-run
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
 
-bench: build
+bench: deps
+	@$(MAKE) --no-print-directory build
 	./scripts/bench.sh $(BUILD)
 
 screenshot: build

@@ -9,7 +9,7 @@ packages="
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth openbox xdotool x11-utils x11-apps libx11-dev libxtst-dev imagemagick
-  gputils desktop-file-utils groff-base
+  gputils desktop-file-utils groff-base fontconfig
 "
 
 missing=""
@@ -20,8 +20,27 @@ done
 [ -z "$missing" ] && exit 0
 
 echo "Installing:$missing"
-if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=""
+else
+  # sudo drops the environment: the variable goes through env.
+  as_root="sudo env DEBIAN_FRONTEND=noninteractive"
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "These Debian packages are missing:$missing" >&2
+    echo "Installing them needs root: sudo is not installed. Run this as root, or install" >&2
+    echo "sudo and give your user the right to run apt-get with it." >&2
+    exit 1
+  fi
+  if ! sudo -v; then
+    echo "These Debian packages are missing:$missing" >&2
+    echo "sudo refused: your user needs the right to run apt-get with sudo, or run this as root." >&2
+    exit 1
+  fi
+fi
+$as_root apt-get update -qq
 # shellcheck disable=SC2086
-$sudo apt-get install -y -qq $missing
+$as_root apt-get install -y -qq $missing
+# Fonts installed just now are not in the system's font cache yet; without
+# this, every program started with an empty cache of its own scans them first.
+if command -v fc-cache >/dev/null 2>&1; then $as_root fc-cache -s; fi

@@ -185,9 +185,13 @@ App::App(XServer& server, std::vector<std::string> args, std::vector<std::string
   argv.insert(argv.end(), args.begin(), args.end());
   // The caller's variables come first, so that they win over these.
   std::vector<std::string> environment = env;
+  // A cache folder shared by the test run (its font cache is built once,
+  // before the first test) or else one of its own.
+  const char* shared_cache = std::getenv("XDG_CACHE_HOME");
+  const std::string cache = shared_cache != nullptr ? shared_cache : home_.File("cache");
   for (std::string entry :
        {"DISPLAY=" + server.name(), "HOME=" + home_.path, "XDG_DATA_HOME=" + home_.File("data"),
-        "XDG_CONFIG_HOME=" + home_.File("config"), "XDG_CACHE_HOME=" + home_.File("cache"),
+        "XDG_CONFIG_HOME=" + home_.File("config"), "XDG_CACHE_HOME=" + cache,
         std::string("NO_AT_BRIDGE=1")})
     environment.push_back(entry);
   for (const char* folder : {"data", "config", "cache"})
@@ -207,8 +211,15 @@ App::~App() {
 
 bool App::WaitUntilShown(double seconds) {
   Display* d = display();
+  bool ended = false;
   const bool found = WaitUntil(
       [&] {
+        int status = 0;
+        if (exit_status_ < 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
+          exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+          ended = true;  // no window will come
+          return true;
+        }
         const auto windows = FindWindowsByName(d, server_.root(), "Glimmerdot");
         if (windows.empty()) return false;
         main_window_ = windows.front();
@@ -216,7 +227,7 @@ bool App::WaitUntilShown(double seconds) {
         return canvas_ != 0;
       },
       seconds);
-  return found && WaitForCanvas(ExpectedCanvas(GlyphSheet{}), seconds);
+  return found && !ended && WaitForCanvas(ExpectedCanvas(GlyphSheet{}), seconds);
 }
 
 std::string App::log() const {

@@ -56,8 +56,10 @@ class App {
                std::vector<std::string> env = {});
   ~App();  // ends the program if it still runs
 
-  // Waits until the main window is viewable and its canvas shows the empty sheet.
-  bool WaitUntilShown(double seconds = 10.0);
+  // Waits until the main window is viewable and its canvas shows the empty
+  // sheet; false at once when the program ends first. `seconds` only guards
+  // against a program that hangs: a slow start (fonts being scanned) is waited for.
+  bool WaitUntilShown(double seconds = 60.0);
 
   Display* display() const { return server_.display(); }
   pid_t pid() const { return pid_; }
