@@ -22,7 +22,10 @@ inline constexpr int32_t kMiddleButtonDown = 0x10008;
 inline constexpr int32_t kMiddleButtonUp = 0x10009;
 inline constexpr int32_t kWheelTurn = 0x1000A;
 
-// The glyph drawn highlighted; none at start-up.
+// The glyph the pointer was last tracked over, drawn highlighted; none at
+// start-up and after the pointer leaves the canvas. New and Open redraw the
+// sheet without a highlight but leave this as it was: the highlight comes back
+// when the pointer reaches another glyph or a button paints.
 GlyphCoord& HoverGlyph();
 
 // The hit test: true when canvas point (x, y) lies on a drawn pixel square of a

@@ -243,7 +243,9 @@ TEST(FileDialogs, AChosenPathComesBackByteForByte) {
   EXPECT_TRUE(script.Finished());
 }
 
-// Checks the message window that is shown and closes it by `close`.
+// Checks the message window that is shown: no title, not modal, `text` in a
+// padded label, one focused OK button, its size, hints and place. It leaves
+// the window open.
 void ExpectMessage(GtkWidget* dialog, const char* text) {
   EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(dialog)), "");
   EXPECT_FALSE(gtk_window_get_modal(GTK_WINDOW(dialog)));

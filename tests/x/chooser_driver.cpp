@@ -172,8 +172,6 @@ bool TypeIntoOpenChooser(const App& app, Window chooser, Typing typing, const st
   int x, y;
   if (!PointClearOfMainWindow(app, chooser, x, y, 0.3, 0.3, 0.9, 0.7)) return false;
   MovePointer(app.display(), x, y);
-  PressButton(app.display(), 1);
-  ReleaseButton(app.display(), 1);
   const Rect r = RootRect(app.display(), chooser);
   const auto top = ReadPixels(app.display(), chooser, 0, 0, r.width, r.height / 8);
   if (!PressKeys(app, typing, {"slash"})) return false;

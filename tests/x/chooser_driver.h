@@ -58,9 +58,8 @@ bool PressKeys(const App& app, Typing typing, const std::vector<std::string>& ke
 // Types ASCII `text`.
 bool TypeText(const App& app, Typing typing, const std::string& text);
 
-// An open chooser starts in "Recently Used", where a typed "/" does nothing
-// until the file list has been clicked; then "/" opens the location field,
-// which gets `path`. Accepting is left to the caller.
+// In an open chooser a typed "/" opens the location field; once it shows,
+// its text is replaced by `path`. Accepting is left to the caller.
 bool TypeIntoOpenChooser(const App& app, Window chooser, Typing typing, const std::string& path);
 
 // Answers an open save chooser: optionally the filter after the first one

@@ -93,8 +93,9 @@ GlyphSheet Decoded(const std::string& bytes) {
 
 // The program running, with a folder for its files.
 struct Session {
+  explicit Session(bool unprivileged = false) : app(server, {}, {}, unprivileged) {}
   XServer server;
-  App app{server};
+  App app;
   TempDir files;
   bool Start() { return app.WaitUntilShown() && FindButtons(app); }
   // Starts, then opens a new font file `name` through the chooser and waits
@@ -215,6 +216,56 @@ TEST(FontFileX, SavesThatFailShowTheirMessage) {
   ASSERT_EQ(stat("/dev/full", &full), 0);
   EXPECT_TRUE(S_ISCHR(full.st_mode)) << "a device is written in place, never replaced";
   EXPECT_TRUE(s.app.WaitForCanvas(ExpectedCanvas(GlyphSheet{})));
+}
+
+// No temporary file can be made in a read-only folder: the writable file in
+// it is not written in place, and the save says it failed to write.
+TEST(FontFileX, SaveIntoAReadOnlyFolderKeepsTheFileAndShowsTheWriteMessage) {
+  Session s(true);
+  ASSERT_TRUE(s.Start()) << s.app.log();
+  const std::string folder = s.files.File("shut"), path = folder + "/font.chr";
+  const std::string old_bytes(5000, 'o');
+  ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+  ASSERT_TRUE(WriteWholeFile(path, old_bytes));
+  ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+  ASSERT_EQ(chmod(s.files.path.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(folder.c_str(), 0555), 0);  // for "nobody" when the tests run as root
+
+  // The width of the longer "Ошибка при создании файла", from /proc, which
+  // takes no new file.
+  ASSERT_TRUE(SaveThroughChooser(s.app, Filter::kFont, "/proc/font")) << s.app.log();
+  const int create_message = CheckAndCloseMessage(s.app, "Return");
+  ASSERT_GT(create_message, 0) << s.app.log();
+
+  ASSERT_TRUE(SaveThroughChooser(s.app, Filter::kFont, path)) << s.app.log();
+  const int message = CheckAndCloseMessage(s.app, "Return");
+  EXPECT_GT(message, 0) << s.app.log();
+  EXPECT_LT(message, create_message) << "not \"Ошибка при записи файла\"";
+  EXPECT_EQ(ReadWholeFile(path), old_bytes);
+  EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"font.chr"});
+  chmod(folder.c_str(), 0755);
+}
+
+// The choosers start in the program's working folder: a bare name is saved
+// there, and a path typed into the open chooser arrives whole.
+TEST(FontFileX, ChoosersStartInTheWorkingFolder) {
+  Session s;
+  std::string font;
+  ASSERT_TRUE(s.StartWithFont("font.chr", 4, font)) << s.app.log();
+  ASSERT_TRUE(SaveThroughChooser(s.app, Filter::kFont, "bare")) << s.app.log();
+  const std::string saved = s.app.home().File("bare.chr");
+  ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile(saved).size() == 1024; })) << s.app.log();
+  EXPECT_EQ(ReadWholeFile(saved), font);
+
+  const std::string other = FontBytes(1024, 9);
+  ASSERT_TRUE(WriteWholeFile(s.files.File("other.chr"), other));
+  const Window open = StartChooser(s.app, kOpenButton);
+  ASSERT_NE(open, 0u);
+  // Typed straight away: the first "/" opens the location field and stays in it.
+  ASSERT_TRUE(Xdotool(s.app, {"type", "--delay", "20", s.files.File("other.chr")}));
+  ASSERT_TRUE(Xdotool(s.app, {"key", "Return"}));
+  ASSERT_TRUE(WaitUntilGone(s.app, true));
+  EXPECT_TRUE(s.app.WaitForCanvas(ExpectedCanvas(Decoded(other))));
 }
 
 TEST(FontFileX, CancelAndEscapeLeaveEverythingAsItWas) {

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -82,7 +83,7 @@ TempDir::~TempDir() {
 }
 
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            const std::string& log_path) {
+            const std::string& log_path, const std::string& working_folder) {
   std::vector<std::string> args = argv;
   // The given variables replace inherited ones of the same name.
   auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=') + 1); };
@@ -99,6 +100,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   const std::string log = log_path.empty() ? "/dev/null" : log_path;
   posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  if (!working_folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str());
   // Every signal starts at its default, whatever this process ignores.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -149,7 +151,7 @@ XServer::XServer(bool window_manager) {
   display_ = XOpenDisplay(name_.c_str());
   if (display_ == nullptr) return;
   XSetErrorHandler(IgnoreXError);
-  // The pointer starts at the centre of the screen, where the canvas will be.
+  // The pointer starts in the top-left corner, clear of where the windows will be.
   MovePointer(display_, 0, 0);
   if (window_manager) {
     window_manager_ = Spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + name_});
@@ -179,9 +181,12 @@ XServer::~XServer() {
   }
 }
 
-App::App(XServer& server, std::vector<std::string> args, std::vector<std::string> env)
+App::App(XServer& server, std::vector<std::string> args, std::vector<std::string> env,
+         bool unprivileged)
     : server_(server) {
   std::vector<std::string> argv = {GLIMMERDOT_BINARY};
+  const bool as_nobody = unprivileged && geteuid() == 0;
+  if (as_nobody) argv.insert(argv.begin(), {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
   argv.insert(argv.end(), args.begin(), args.end());
   // The caller's variables come first, so that they win over these.
   std::vector<std::string> environment = env;
@@ -196,7 +201,13 @@ App::App(XServer& server, std::vector<std::string> args, std::vector<std::string
     environment.push_back(entry);
   for (const char* folder : {"data", "config", "cache"})
     std::filesystem::create_directories(home_.File(folder));
-  pid_ = Spawn(argv, environment, home_.File("log.txt"));
+  if (as_nobody) {
+    // Its own folders become its own; a shared cache is left to the others.
+    const passwd* nobody = getpwnam("nobody");
+    for (const std::string& path : {home_.path, home_.File("data"), home_.File("config"), home_.File("cache")})
+      if (nobody == nullptr || chown(path.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return;
+  }
+  pid_ = Spawn(argv, environment, home_.File("log.txt"), home_.path);
 }
 
 App::~App() {

@@ -26,7 +26,7 @@ struct TempDir {
 // Runs a program (argv[0] is the path) with extra environment variables (the
 // first of a name wins, over the inherited one too) and returns its pid; its output goes to `log_path` when that is given.
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            const std::string& log_path = "");
+            const std::string& log_path = "", const std::string& working_folder = "");
 // Waits for `pid` to end: its exit status, 128 + signal, or -1 on timeout.
 int WaitForExit(pid_t pid, double seconds);
 
@@ -49,11 +49,13 @@ class XServer {
   Display* display_ = nullptr;
 };
 
-// The editor in that server, with its own HOME and XDG folders.
+// The editor in that server, with its own HOME and XDG folders; HOME is its
+// working folder too. `unprivileged` runs it as the user "nobody" when the
+// tests run as root, so that file permissions hold for it.
 class App {
  public:
   explicit App(XServer& server, std::vector<std::string> args = {},
-               std::vector<std::string> env = {});
+               std::vector<std::string> env = {}, bool unprivileged = false);
   ~App();  // ends the program if it still runs
 
   // Waits until the main window is viewable and its canvas shows the empty
