@@ -16,6 +16,7 @@
 
 #include "files/code_export.h"
 #include "files/font_file.h"
+#include "psf_fixture.h"
 #include "run_tool.h"
 #include "sheet_fixture.h"
 #include "temp_dir.h"
@@ -184,6 +185,7 @@ TEST(ConvertInput, PipesAndFifosAreReadFoldersAndDevicesRefused) {
   ASSERT_TRUE(WriteWholeFile(dir / "font.chr", RandomFont(9)));
   const RunResult exported = RunTool({GLIMMERDOT_CONVERT, "export", dir / "font.chr", "-o", dir / "font.txt"});
   ASSERT_EQ(exported.status, 0) << exported.err;
+  ASSERT_TRUE(WriteWholeFile(dir / "font.psf", Psf1File(0, 8, PsfRows(256, 8, 8, 4))));
   struct Case {
     std::string command;  // INPUT stands for the input under test
     std::string file;     // what the input holds
@@ -194,6 +196,7 @@ TEST(ConvertInput, PipesAndFifosAreReadFoldersAndDevicesRefused) {
       {"check font.chr INPUT", "font.txt"},
       {"import INPUT -o out", "font.txt"},
       {"render INPUT -o out.png", "font.chr"},
+      {"from-psf INPUT -o out", "font.psf"},
   };
   for (const Case& c : cases) {
     auto with = [&](const std::string& input) {
