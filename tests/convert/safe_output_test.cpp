@@ -133,6 +133,27 @@ TEST(ConvertStopped, AKilledRunLeavesTheOldOrTheNewFileNeverAPart) {
   }
 }
 
+// A read-only folder takes no temporary file: the writable file in it is not
+// written in place, and the message says where and why.
+TEST(ConvertOutput, AFileThatCannotBeReplacedWholeIsLeftAndTheFolderNamed) {
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.path.c_str(), 0755), 0);
+  const std::string folder = dir / "shut", target = folder + "/font.txt";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", RandomFont(1)));
+  ASSERT_TRUE(WriteWholeFile(target, "old"));
+  ASSERT_EQ(chmod(target.c_str(), 0666), 0);
+  ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+  const RunResult run = RunTool(AsUnprivileged({GLIMMERDOT_CONVERT, "export", dir / "font.chr", "-o", target}));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "glimmerdot-convert: cannot replace " + target +
+                         ": no temporary file can be made in the folder " + folder +
+                         ": Permission denied; " + target + " is unchanged\n");
+  EXPECT_EQ(ReadWholeFile(target), "old");
+  EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"font.txt"});
+  chmod(folder.c_str(), 0755);
+}
+
 // Stopped by SIGINT, SIGTERM or SIGHUP, the converter removes its temporary
 // file and dies of that signal.
 TEST(ConvertStopped, AnInterruptedRunLeavesNoTemporaryFileAndDiesOfTheSignal) {
