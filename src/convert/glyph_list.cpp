@@ -82,9 +82,9 @@ GlyphListError ReadRange(Scanner& s, GlyphRange& range) {
 }
 
 // What follows a number that is neither a separator nor the end: up to the
-// next comma.
+// next comma after it.
 GlyphListError TrailingText(const Scanner& s) {
-  const size_t comma = s.text.find(',', s.at);
+  const size_t comma = s.text.find(',', s.at + 1);
   const size_t end = comma == std::string_view::npos ? s.text.size() : comma;
   return Problem(GlyphListProblem::kTrailingText, s.at, end - s.at);
 }

@@ -37,6 +37,7 @@ struct GlyphOperation {
   int first = 0;   // copy: the source glyphs first..last and the first target
   int last = 0;
   int to = 0;
+  bool operator==(const GlyphOperation&) const = default;
 };
 
 enum class TransformError {

@@ -93,7 +93,8 @@ std::string DescribeListError(std::string_view text, const GlyphListError& error
       return Quoted(piece) + " is not a glyph number (decimal, 0x hex or a quoted character)";
     case GlyphListProblem::kOutOfRange: return piece + " is outside the glyphs 0..127";
     case GlyphListProblem::kBackwardRange: return "the range " + piece + " runs backwards";
-    case GlyphListProblem::kTrailingText: return "unexpected " + Quoted(piece);
+    case GlyphListProblem::kTrailingText:
+      return "unexpected " + Quoted(piece) + " (numbers and ranges are separated by commas)";
   }
   return "";
 }
@@ -223,7 +224,8 @@ bool ParseTransformArgs(std::span<const std::string> words, ConvertArgs& parsed,
     have_glyphs = true;
     const GlyphListError error = ParseGlyphList(*value, parsed.glyphs);
     if (error.problem != GlyphListProblem::kNone) {
-      problem = "--glyphs " + std::string(*value) + ": " + DescribeListError(*value, error);
+      const std::string shown = value->empty() ? "''" : std::string(*value);
+      problem = "--glyphs " + shown + ": " + DescribeListError(*value, error);
       return false;
     }
   }
