@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "convert/transform_args.h"
+
 namespace {
 
 struct CommandInfo {
@@ -22,6 +24,7 @@ constexpr CommandInfo kCommands[] = {
     {"from-psf", ConvertCommand::kFromPsf, 1, true, true,
      "from-psf CONSOLE.psf[.gz] -o FONT.chr"},
     {"render", ConvertCommand::kRender, 1, true, true, "render FONT.chr -o OUT.png [--scale N]"},
+    {"transform", ConvertCommand::kTransform, 1, true, true, kTransformUsage},
 };
 
 const CommandInfo* FindCommand(std::string_view name) {
@@ -72,6 +75,9 @@ bool ParseConvertArgs(std::span<const std::string> args, ConvertArgs& parsed,
     return false;
   }
   parsed.command = info->command;
+  // Its operations follow the font, so transform reads its words its own way.
+  if (info->command == ConvertCommand::kTransform)
+    return ParseTransformArgs(args.subspan(1), parsed, problem);
 
   bool have_output = false, have_scale = false, operands_only = false;
   for (size_t i = 1; i < args.size(); ++i) {
@@ -161,9 +167,17 @@ std::string ConvertUsage() {
       "            gzip-compressed or not)\n"
       "  render    draw the font as the editor's canvas shows it, as a PNG image;\n"
       "            --scale N (1 to " + std::to_string(kMaxScale) + ") enlarges every pixel N times\n"
+      "  transform change glyphs by the operations, left to right, each on every\n"
+      "            listed glyph in its own 8 x 8 cell; -o may name FONT.chr itself\n"
       "\n"
       "  -o, --output FILE  the file to write; - is standard output\n"
       "  -                  in place of an input file: standard input\n"
+      "  --glyphs LIST      transform: the glyphs to change (all 128 without it), as\n"
+      "                     numbers and ranges separated by commas, each number\n"
+      "                     decimal, 0x hex or a quoted character: 0x41-0x5A,'?',48-57\n"
+      "\n"
+      "Operations of transform:\n" +
+      TransformOperationsHelp() +
       "\n"
       "An output file is replaced only once it is complete. Exit status: 0 success,\n"
       "1 a check found differences, 2 bad usage or input (the message on standard error).\n";

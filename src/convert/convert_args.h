@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
-enum class ConvertCommand { kHelp, kVersion, kExport, kImport, kCheck, kFromPsf, kRender };
+#include "convert/glyph_transform.h"
+
+enum class ConvertCommand { kHelp, kVersion, kExport, kImport, kCheck, kFromPsf, kRender,
+                            kTransform };
 
 inline constexpr int kMaxScale = 8;
 
@@ -14,6 +17,8 @@ struct ConvertArgs {
   std::vector<std::string> inputs;  // "-" is standard input
   std::string output = "-";         // "-" is standard output
   int scale = 1;                    // render only
+  GlyphSet glyphs;                  // transform: the glyphs its operations change
+  std::vector<GlyphOperation> operations;  // transform: run left to right
 };
 
 // The arguments after the program's name. False, with `problem` saying what

@@ -13,6 +13,7 @@
 #include "convert/convert_args.h"
 #include "convert/export_parse.h"
 #include "convert/glyph_compare.h"
+#include "convert/glyph_transform.h"
 #include "convert/gzip_gio.h"
 #include "convert/input_file.h"
 #include "convert/png_gdkpixbuf.h"
@@ -165,6 +166,16 @@ int Render(const ConvertArgs& args) {
   return WriteOutput(args.output, png);
 }
 
+// The font is read whole before anything is written, so -o may name the input.
+int Transform(const ConvertArgs& args) {
+  GlyphSheet sheet;
+  if (!ReadFont(args.inputs[0], sheet)) return kExitBad;
+  // The command line has checked every operation already.
+  if (ApplyOperations(sheet, args.operations, args.glyphs) != TransformError::kNone)
+    return Fail("an operation of transform is out of range");
+  return WriteOutput(args.output, EncodeFont(sheet));
+}
+
 // A stop by signal removes the half-written output, then ends the program by
 // that same signal, so that the caller sees how it ended.
 void OnStopSignal(int signal_number) {
@@ -206,6 +217,7 @@ int main(int argc, char** argv) {
     case ConvertCommand::kCheck: return Check(args);
     case ConvertCommand::kFromPsf: return FromPsf(args);
     case ConvertCommand::kRender: return Render(args);
+    case ConvertCommand::kTransform: return Transform(args);
   }
   return kExitBad;
 }

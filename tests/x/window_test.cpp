@@ -196,8 +196,6 @@ TEST(MainWindow, TakesGtkOptionsAndIgnoresOtherArguments) {
   EXPECT_EQ(app.WaitForExit(10), 0) << app.log();
 }
 
-}  // namespace
-
 TEST(MainWindow, WithoutADisplayItSaysWhichAndExitsWithOne) {
   struct Case {
     std::vector<std::string> args, env;
@@ -223,3 +221,5 @@ TEST(MainWindow, WithoutADisplayItSaysWhichAndExitsWithOne) {
     EXPECT_EQ(first_line + "\n", c.says);  // its own words come first, not GTK's
   }
 }
+
+}  // namespace
