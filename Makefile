@@ -56,5 +56,13 @@ PREFIX ?= /usr/local
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
+# The Debian packages in $(DEB_BUILD)/, built from a copy of the source once
+# the build dependencies that debian/control declares are installed.
+DEB_BUILD ?= build-deb
+.PHONY: deb
+deb:
+	@./scripts/install-build-deps.sh
+	@./scripts/build-deb.sh $(DEB_BUILD)
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

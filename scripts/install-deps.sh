@@ -5,6 +5,7 @@ set -eu
 
 packages="
   cmake g++ make pkg-config
+  dpkg-dev debhelper lintian appstream
   libgtk2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

@@ -13,7 +13,8 @@ expected="./bin/glimmerdot
 ./share/icons/hicolor/48x48/apps/glimmerdot.png
 ./share/icons/hicolor/scalable/apps/glimmerdot.svg
 ./share/man/man1/glimmerdot-convert.1
-./share/man/man1/glimmerdot.1"
+./share/man/man1/glimmerdot.1
+./share/metainfo/org.glimmerdot.glimmerdot.metainfo.xml"
 
 # $1: the folder that stands for the prefix.
 check_prefix() {
