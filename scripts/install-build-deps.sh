@@ -9,7 +9,8 @@ if command -v dpkg-checkbuilddeps >/dev/null && dpkg-checkbuilddeps 2>/dev/null;
 fi
 
 echo "Installing the build dependencies of debian/control"
-if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get build-dep -y -qq --no-install-recommends ./
+# sudo drops the environment: the variable goes through env.
+if [ "$(id -u)" -eq 0 ]; then as_root=""; else as_root="sudo env DEBIAN_FRONTEND=noninteractive"; fi
+$as_root apt-get update -qq
+$as_root apt-get build-dep -y -qq --no-install-recommends ./
