@@ -5,7 +5,18 @@
 #include <string>
 #include <vector>
 
-enum class ConvertCommand { kHelp, kVersion, kExport, kImport, kCheck, kFromPsf, kRender };
+enum class ConvertCommand {
+  kHelp,
+  kVersion,
+  kExport,
+  kImport,
+  kCheck,
+  kFromPsf,
+  kRender,
+  kFromBdf,
+  kToBdf,
+  kFromPng,
+};
 
 inline constexpr int kMaxScale = 8;
 
@@ -14,6 +25,12 @@ struct ConvertArgs {
   std::vector<std::string> inputs;  // "-" is standard input
   std::string output = "-";         // "-" is standard output
   int scale = 1;                    // render only
+  bool text_given = false;          // render --text
+  std::string text;
+  bool place_baseline = false;      // from-bdf --place baseline (top by default)
+  bool family_given = false;        // to-bdf --family
+  std::string family;
+  bool by_character = false;        // from-psf --by-character (by position by default)
 };
 
 // The arguments after the program's name. False, with `problem` saying what
