@@ -72,8 +72,11 @@ class Reader {
   bool Fail(BdfError error) {
     facts_.error = error;
     facts_.line = line_;
-    if (state_ == State::kGlyph || state_ == State::kBitmap || state_ == State::kAfterRows)
+    if (state_ == State::kGlyph || state_ == State::kBitmap || state_ == State::kAfterRows) {
+      facts_.in_glyph = true;
       facts_.code = code_;
+      facts_.glyph_name = name_;
+    }
     return false;
   }
 
@@ -155,6 +158,7 @@ class Reader {
         return Fail(BdfError::kCharsCount);
       }
       state_ = State::kGlyph;
+      name_ = TrimLeft(rest).substr(0, kMaxNameShown);
       glyph_line_ = line_;
       code_ = -1;
       have_encoding_ = have_bbx_ = false;
@@ -176,7 +180,9 @@ class Reader {
 
   bool PropertyLine(std::string_view line) {
     std::string_view rest = line;
-    const bool is_end = NextWord(rest) == "ENDPROPERTIES";
+    const std::string_view keyword = NextWord(rest);
+    if (keyword.empty() || keyword == "COMMENT") return true;  // no property
+    const bool is_end = keyword == "ENDPROPERTIES";
     if (is_end || properties_ == properties_declared_) {
       if (!is_end || properties_ != properties_declared_) {
         facts_.expected = properties_declared_;
@@ -303,6 +309,7 @@ class Reader {
   int64_t chars_declared_ = -1, chars_ = 0;
   int glyph_line_ = 0, outside_line_ = 0;
   int64_t code_ = -1;
+  std::string name_;
   bool have_encoding_ = false, have_bbx_ = false;
   int64_t row_ = 0;
   std::array<int, kGlyphCount> first_line_{};  // STARTCHAR line of each code's glyph

@@ -43,7 +43,9 @@ struct BdfFacts {
   int line = 0;            // 1-based line of a malformed input, 0 otherwise
   int64_t expected = 0;    // the count or digits the file declared or needed
   int64_t found = 0;       // the count or digits it has
-  int64_t code = -1;       // the glyph's ENCODING, when the line is inside a glyph
+  bool in_glyph = false;   // the line lies between a glyph's STARTCHAR and ENDCHAR
+  int64_t code = -1;       // in a glyph: its ENCODING, -1 for none (yet)
+  std::string glyph_name;  // in a glyph: its STARTCHAR name, cut to kMaxNameShown bytes
   int first_line = 0;      // kDuplicate: where the code's first glyph started
   std::string keyword;     // kOutOfPlace, kMissingField, kBadNumber: the keyword
   std::string wanted;      // kOutOfPlace: what should have come first
@@ -56,6 +58,8 @@ struct BdfFacts {
   int skipped = 0;         // glyphs of other codes, ENCODING -1 among them
   int unencoded = 0;       // of the skipped: ENCODING -1
 };
+
+inline constexpr size_t kMaxNameShown = 64;
 
 // Reads the BDF text into `sheet`, changed only on success (kNone in
 // facts.error). Codes 0..127 without a glyph stay empty. Memory beyond the

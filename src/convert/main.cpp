@@ -198,7 +198,7 @@ int FromPsf(const ConvertArgs& args) {
 
 std::string Hex(int64_t code) {
   char text[24];
-  std::snprintf(text, sizeof text, "%lld (0x%llX)", static_cast<long long>(code),
+  std::snprintf(text, sizeof text, "%lld (0x%02llX)", static_cast<long long>(code),
                 static_cast<unsigned long long>(code));
   return text;
 }
@@ -209,8 +209,16 @@ std::string Plural(int64_t count, const char* one, const char* many) {
 
 // What is wrong at facts.line of a BDF font.
 std::string DescribeBdfError(const BdfFacts& facts) {
-  const std::string glyph = facts.code >= 0 ? "glyph " + Hex(facts.code) + ": "
-                                            : facts.code == -1 ? "" : "unencoded glyph: ";
+  // Inside a glyph the message names it: by code, or by name before its ENCODING
+  // and for ENCODING -1.
+  std::string glyph;
+  if (facts.in_glyph && facts.code >= 0) glyph = "glyph " + Hex(facts.code) + ": ";
+  if (facts.in_glyph && facts.code < 0) {
+    std::string name = facts.glyph_name;
+    for (char& c : name)
+      if (c < 0x20 || c > 0x7E) c = '?';  // the terminal shows the message
+    glyph = "glyph '" + name + "': ";
+  }
   switch (facts.error) {
     case BdfError::kNone: return "no error";
     case BdfError::kNoStartFont: return "not a BDF font: the first line is not STARTFONT";
@@ -232,7 +240,7 @@ std::string DescribeBdfError(const BdfFacts& facts) {
       return "CHARS says " + Plural(facts.expected, "glyph", "glyphs") + ", but " +
              (facts.found > facts.expected ? "more follow"
                                            : "ENDFONT comes after " + std::to_string(facts.found));
-    case BdfError::kNoEncoding: return "BITMAP of a glyph without ENCODING";
+    case BdfError::kNoEncoding: return glyph + "BITMAP of a glyph without ENCODING";
     case BdfError::kNoBbx: return glyph + "BITMAP of a glyph without BBX";
     case BdfError::kFewRows:
       return glyph + "ENDCHAR after " + Plural(facts.found, "BITMAP row", "BITMAP rows") +

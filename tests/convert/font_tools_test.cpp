@@ -190,6 +190,7 @@ TEST(ConvertFromBdf, MalformedInputIsAnErrorAtFileAndLineAndWritesNothing) {
   };
   const Case cases[] = {
       {"81\nENDCHAR\n", "81\n", ":10: glyph 65 (0x41): ENDCHAR missing"},
+      {"ENCODING 65\nBBX", "BBX", ":6: glyph 'A': BITMAP of a glyph without ENCODING"},
       {"FF\n81", "F\n81", ":8: glyph 65 (0x41): BITMAP row of 1 hex digit; its BBX width needs 2"},
       {"CHARS 1", "CHARS 2", ":11: CHARS says 2 glyphs, but ENDFONT comes after 1"},
       {"FF\n81", "FFF0\n81", ":8: glyph 65 (0x41): BITMAP row of 4 hex digits is wider than its BBX"},

@@ -172,9 +172,14 @@ TEST(BdfFont, RefusesMalformedInputNamingTheLine) {
     EXPECT_EQ(facts.line, c.line) << c.what;
     EXPECT_TRUE(SameSheet(sheet, before)) << c.what << ": the sheet changed";
   }
-  // A second glyph for one code names where the first began.
+  // A COMMENT among the properties is not one of them.
   GlyphSheet sheet;
   BdfFacts facts;
+  std::string commented = good;
+  commented.insert(commented.find("FONT_ASCENT"), "COMMENT a remark\n");
+  EXPECT_TRUE(ReadBdfFont(commented, BdfPlace::kTop, sheet, facts)) << facts.line;
+
+  // A second glyph for one code names where the first began.
   const std::string twice = Bdf("8 8 0 -1", Glyph(65, "0 0 0 0", "") + Glyph(65, "0 0 0 0", ""), 2);
   EXPECT_FALSE(ReadBdfFont(twice, BdfPlace::kTop, sheet, facts));
   EXPECT_EQ(facts.error, BdfError::kDuplicate);
