@@ -76,6 +76,14 @@ std::string ReadBdfAsDescribed(const std::string& bdf, bool baseline) {
   return font;
 }
 
+// The BBX line of the glyph of `code` in a BDF text.
+std::string BbxOf(const std::string& bdf, int code) {
+  const size_t glyph = bdf.find("\nENCODING " + std::to_string(code) + "\n");
+  const size_t bbx = bdf.find("\nBBX ", glyph);
+  if (glyph == std::string::npos || bbx == std::string::npos) return "";
+  return bdf.substr(bbx + 1, bdf.find('\n', bbx + 1) - bbx - 1);
+}
+
 // FontForge opens `bdf` and generates a BDF of it in `folder`; the file's name.
 std::string RegenerateWithFontForge(const std::string& bdf, const TempDir& folder) {
   const RunResult run = RunTool({"env", "HOME=" + folder.path, "fontforge", "-quiet", "-lang=ff", "-c",
@@ -117,6 +125,7 @@ TEST(ConvertFromBdf, TakesTheX11MiscFontsPixelForPixelInBothPlacements) {
     TempDir ff_dir;
     const std::string ff = RegenerateWithFontForge(bdf, ff_dir);
     ASSERT_FALSE(ff.empty()) << "FontForge made no BDF of " << name;
+    EXPECT_NE(BbxOf(ReadWholeFile(ff), 'A'), BbxOf(ReadWholeFile(bdf), 'A')) << name << ": FontForge kept the BBX";
     for (const char* place : {"top", "baseline"}) {
       const std::string what = std::string(name) + " --place " + place;
       const RunResult result = Convert({"from-bdf", bdf, "-o", dir / "font.chr", "--place", place});
