@@ -140,6 +140,8 @@ class Reader {
     std::string_view rest = line;
     const std::string_view keyword = NextWord(rest);
     if (keyword == "FONTBOUNDINGBOX") {
+      // One box for all glyphs: a second would move the baseline under some of them.
+      if (have_box_) return OutOfPlace(keyword, "");
       if (!ReadBox(rest, keyword, font_box_)) return false;
       have_box_ = true;
     } else if (keyword == "STARTPROPERTIES") {

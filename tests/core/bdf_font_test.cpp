@@ -155,6 +155,7 @@ TEST(BdfFont, RefusesMalformedInputNamingTheLine) {
       {"missing ENDCHAR", "81\nENDCHAR\n", "81\n", BdfError::kMissingEndChar, 18},
       {"missing ENDFONT", "ENDFONT\n", "", BdfError::kMissingEndFont, 18},
       {"BITMAP outside a glyph", "CHARS 1\n", "CHARS 1\nBITMAP\n", BdfError::kOutOfPlace, 10},
+      {"a second box", "ENDCHAR\n", "ENDCHAR\nFONTBOUNDINGBOX 8 8 0 0\n", BdfError::kOutOfPlace, 19},
       {"glyph before the box", "FONTBOUNDINGBOX 8 8 0 -1\n", "", BdfError::kNoBoundingBox, 9},
       {"negative BBX width", "BBX 8 2 0 0", "BBX -8 2 0 0", BdfError::kBadNumber, 14},
       {"huge BBX height", "BBX 8 2 0 0", "BBX 8 99999999999 0 0", BdfError::kBadNumber, 14},
