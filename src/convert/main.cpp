@@ -256,7 +256,8 @@ std::string DescribeBdfError(const BdfFacts& facts) {
       return glyph + "BITMAP row has ink right of its BBX width";
     case BdfError::kBadHexDigit: return glyph + "BITMAP row with a character that is not a hex digit";
     case BdfError::kMissingEndChar:
-      return glyph + "ENDCHAR missing: the glyph's BITMAP rows are over or the file ends";
+      return glyph + "ENDCHAR missing: the glyph goes on past its BBX's rows, into the next "
+                     "glyph or to the end of the file";
     case BdfError::kDuplicate:
       return "a second glyph for code " + Hex(facts.code) + " (the first starts at line " +
              std::to_string(facts.first_line) + ")";
