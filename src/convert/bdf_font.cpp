@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
-#include <vector>
+#include <iterator>
 
 #include "convert/glyph_layout.h"
 
