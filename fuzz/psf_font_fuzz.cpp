@@ -1,5 +1,6 @@
 // Reading any bytes as a console font: either a refusal with words for it, or
 // a sheet whose pixels are the font's rows turned into columns.
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,7 +8,25 @@
 
 #include "convert/psf_font.h"
 
+// By character: a refusal with words, or a sheet whose characters without a
+// glyph are empty.
+void ReadByCharacter(const uint8_t* data, size_t size) {
+  GlyphSheet sheet;
+  PsfFacts facts;
+  std::bitset<128> found;
+  const PsfError error =
+      ReadPsfFontByCharacter(std::span<const uint8_t>(data, size), sheet, facts, found);
+  if (error != PsfError::kNone) {
+    if (DescribePsfError(error, facts).empty()) std::abort();
+    return;
+  }
+  for (int code = 0; code < 128; ++code)
+    for (int x = 0; !found[code] && x < 8; ++x)
+      if (sheet.bytes[code % 16][code / 16][x] != 0) std::abort();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ReadByCharacter(data, size);
   GlyphSheet sheet;
   PsfFacts facts;
   const PsfError error = ReadPsfFont(std::span<const uint8_t>(data, size), sheet, facts);

@@ -11,6 +11,7 @@ packages="
   clang libclang-rt-14-dev
   xvfb xauth openbox xdotool x11-utils x11-apps libx11-dev libxtst-dev imagemagick
   gputils desktop-file-utils groff-base fontconfig
+  xfonts-base xfonts-utils pcf2bdf fontforge-nox console-setup-linux
 "
 
 missing=""

@@ -22,8 +22,13 @@ constexpr CommandInfo kCommands[] = {
     {"import", ConvertCommand::kImport, 1, true, true, "import EXPORT.txt -o FONT.chr"},
     {"check", ConvertCommand::kCheck, 2, false, false, "check FONT.chr EXPORT.txt"},
     {"from-psf", ConvertCommand::kFromPsf, 1, true, true,
-     "from-psf CONSOLE.psf[.gz] -o FONT.chr"},
-    {"render", ConvertCommand::kRender, 1, true, true, "render FONT.chr -o OUT.png [--scale N]"},
+     "from-psf CONSOLE.psf[.gz] -o FONT.chr [--by-position | --by-character]"},
+    {"render", ConvertCommand::kRender, 1, true, true,
+     "render FONT.chr -o OUT.png [--scale N] [--text TEXT]"},
+    {"from-bdf", ConvertCommand::kFromBdf, 1, true, true,
+     "from-bdf FONT.bdf -o FONT.chr [--place top|baseline]"},
+    {"to-bdf", ConvertCommand::kToBdf, 1, true, true, "to-bdf FONT.chr -o FONT.bdf [--family NAME]"},
+    {"from-png", ConvertCommand::kFromPng, 1, true, true, "from-png SHEET.png -o FONT.chr"},
     {"transform", ConvertCommand::kTransform, 1, true, true, kTransformUsage},
 };
 
@@ -79,7 +84,13 @@ bool ParseConvertArgs(std::span<const std::string> args, ConvertArgs& parsed,
   if (info->command == ConvertCommand::kTransform)
     return ParseTransformArgs(args.subspan(1), parsed, problem);
 
-  bool have_output = false, have_scale = false, operands_only = false;
+  bool have_output = false, have_scale = false, have_place = false, have_order = false;
+  bool operands_only = false;
+  auto only_with = [&](std::string_view option, ConvertCommand command, std::string_view name) {
+    if (info->command == command) return true;
+    problem = std::string(option) + " goes only with " + std::string(name);
+    return false;
+  };
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& word = args[i];
     if (operands_only || word == "-" || !word.starts_with("-")) {
@@ -92,9 +103,25 @@ bool ParseConvertArgs(std::span<const std::string> args, ConvertArgs& parsed,
     }
     std::optional<std::string_view> value;
     const std::string_view name = OptionName(word, value);
+    if (name == "--by-position" || name == "--by-character") {
+      if (value) {
+        problem = std::string(name) + " takes no value";
+        return false;
+      }
+      if (!only_with(name, ConvertCommand::kFromPsf, "from-psf")) return false;
+      if (have_order) {
+        problem = "--by-position and --by-character: give one of them, once";
+        return false;
+      }
+      have_order = true;
+      parsed.by_character = name == "--by-character";
+      continue;
+    }
     const bool is_output = name == "-o" || name == "--output";
     const bool is_scale = name == "--scale";
-    if (!is_output && !is_scale) {
+    const bool is_text = name == "--text", is_place = name == "--place";
+    const bool is_family = name == "--family";
+    if (!is_output && !is_scale && !is_text && !is_place && !is_family) {
       problem = "unknown option '" + word + "'";
       return false;
     }
@@ -116,11 +143,32 @@ bool ParseConvertArgs(std::span<const std::string> args, ConvertArgs& parsed,
       }
       have_output = true;
       parsed.output = *value;
-    } else {
-      if (info->command != ConvertCommand::kRender) {
-        problem = "--scale goes only with render";
+    } else if (is_text) {
+      if (!only_with(name, ConvertCommand::kRender, "render")) return false;
+      if (parsed.text_given) {
+        problem = "--text given twice";
         return false;
       }
+      parsed.text_given = true;
+      parsed.text = *value;
+    } else if (is_place) {
+      if (!only_with(name, ConvertCommand::kFromBdf, "from-bdf")) return false;
+      if (have_place || (*value != "top" && *value != "baseline")) {
+        problem = have_place ? "--place given twice" : "--place takes top or baseline";
+        return false;
+      }
+      have_place = true;
+      parsed.place_baseline = *value == "baseline";
+    } else if (is_family) {
+      if (!only_with(name, ConvertCommand::kToBdf, "to-bdf")) return false;
+      if (parsed.family_given || value->empty()) {
+        problem = parsed.family_given ? "--family given twice" : "--family needs a name";
+        return false;
+      }
+      parsed.family_given = true;
+      parsed.family = *value;
+    } else {
+      if (!only_with(name, ConvertCommand::kRender, "render")) return false;
       const std::optional<int> scale = ParseScale(*value);
       if (have_scale || !scale) {
         problem = have_scale ? "--scale given twice"
@@ -164,9 +212,23 @@ std::string ConvertUsage() {
       "  check     exit 0 when the export matches the font; otherwise exit 1 and\n"
       "            list the numbers of the glyphs that differ on standard output\n"
       "  from-psf  take glyphs 0..127 of an 8 x 8 Linux console font (PSF1 or PSF2,\n"
-      "            gzip-compressed or not)\n"
+      "            gzip-compressed or not): by their position in the font\n"
+      "            (--by-position, the default), or with --by-character the glyph of\n"
+      "            each character U+0000..U+007F that the font's Unicode table names;\n"
+      "            the characters it lacks are listed and stay empty\n"
       "  render    draw the font as the editor's canvas shows it, as a PNG image;\n"
-      "            --scale N (1 to " + std::to_string(kMaxScale) + ") enlarges every pixel N times\n"
+      "            --scale N (1 to " + std::to_string(kMaxScale) + ") enlarges every pixel N times;\n"
+      "            --text TEXT draws TEXT with the font instead, as an 8-pixel-high\n"
+      "            display shows it (ASCII only, a newline starts a new line)\n"
+      "  from-bdf  take the glyphs of codes 0..127 of a BDF font (gzip-compressed or\n"
+      "            not), each placed in its 8 x 8 cell on the font's common baseline:\n"
+      "            --place top (the default) puts the top of the font's bounding box\n"
+      "            on row 0, --place baseline the baseline under row 6\n"
+      "  to-bdf    write the font as a BDF 2.1 font of 128 glyphs; --family NAME names\n"
+      "            it (by default the file's name without its extension)\n"
+      "  from-png  read a picture of the sheet back: what render writes at any scale,\n"
+      "            or a plain sheet of 128 x 64 pixels times a whole factor (16 x 8\n"
+      "            cells of 8 x 8, dark pixels on)\n"
       "  transform change glyphs by the operations, left to right, each on every\n"
       "            listed glyph in its own 8 x 8 cell; -o may name FONT.chr itself\n"
       "\n"

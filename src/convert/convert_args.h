@@ -7,8 +7,19 @@
 
 #include "convert/glyph_transform.h"
 
-enum class ConvertCommand { kHelp, kVersion, kExport, kImport, kCheck, kFromPsf, kRender,
-                            kTransform };
+enum class ConvertCommand {
+  kHelp,
+  kVersion,
+  kExport,
+  kImport,
+  kCheck,
+  kFromPsf,
+  kRender,
+  kFromBdf,
+  kToBdf,
+  kFromPng,
+  kTransform,
+};
 
 inline constexpr int kMaxScale = 8;
 
@@ -17,6 +28,12 @@ struct ConvertArgs {
   std::vector<std::string> inputs;  // "-" is standard input
   std::string output = "-";         // "-" is standard output
   int scale = 1;                    // render only
+  bool text_given = false;          // render --text
+  std::string text;
+  bool place_baseline = false;      // from-bdf --place baseline (top by default)
+  bool family_given = false;        // to-bdf --family
+  std::string family;
+  bool by_character = false;        // from-psf --by-character (by position by default)
   GlyphSet glyphs;                  // transform: the glyphs its operations change
   std::vector<GlyphOperation> operations;  // transform: run left to right
 };

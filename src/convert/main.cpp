@@ -2,14 +2,17 @@
 // display: GLib and GdkPixbuf only, never GTK itself.
 #include <signal.h>
 
+#include <bitset>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "convert/bdf_font.h"
 #include "convert/convert_args.h"
 #include "convert/export_parse.h"
 #include "convert/glyph_compare.h"
@@ -19,6 +22,8 @@
 #include "convert/png_gdkpixbuf.h"
 #include "convert/psf_font.h"
 #include "convert/sheet_image.h"
+#include "convert/text_preview.h"
+#include "editor/sheet_render.h"
 #include "files/code_export.h"
 #include "files/font_file.h"
 #include "files/safe_write.h"
@@ -32,6 +37,10 @@ constexpr int kExitBad = 2;
 constexpr char kProgram[] = "glimmerdot-convert";
 // Far beyond any console font, compressed or not.
 constexpr size_t kMaxPsfBytes = 16 << 20;
+// Far beyond the largest BDF fonts (all of Unicode's planes in bitmaps), and
+// beyond any PNG picture of the sizes taken.
+constexpr size_t kMaxBdfBytes = 64 << 20;
+constexpr size_t kMaxPngBytes = 64 << 20;
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
@@ -127,22 +136,59 @@ int Check(const ConvertArgs& args) {
   return kExitDiffers;
 }
 
+// A whole input of at most `limit` bytes, uncompressed when it is gzip data;
+// false once the message is out.
+bool ReadUncompressed(const std::string& path, size_t limit, std::string& bytes) {
+  if (!ReadWhole(path, limit + 1, bytes)) return false;
+  if (bytes.size() > limit) {
+    Fail(NameOf(path) + ": larger than " + std::to_string(limit) + " bytes");
+    return false;
+  }
+  if (IsGzipped({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()})) {
+    std::string plain, problem;
+    if (!Gunzip(bytes, limit, plain, problem)) {
+      Fail(NameOf(path) + ": " + problem);
+      return false;
+    }
+    bytes = std::move(plain);
+  }
+  return true;
+}
+
+// "U+0000-U+001F, U+007F": the codes not found, runs joined.
+std::string CodeRuns(const std::bitset<128>& found) {
+  std::string list;
+  char code[16];
+  for (int first = 0; first < 128; ++first) {
+    if (found[first]) continue;
+    int last = first;
+    while (last + 1 < 128 && !found[last + 1]) ++last;
+    if (!list.empty()) list += ", ";
+    std::snprintf(code, sizeof code, last > first ? "U+%04X-U+%04X" : "U+%04X", first, last);
+    list += code;
+    first = last;
+  }
+  return list;
+}
+
 int FromPsf(const ConvertArgs& args) {
   const std::string& path = args.inputs[0];
   std::string bytes;
-  if (!ReadWhole(path, kMaxPsfBytes + 1, bytes)) return kExitBad;
-  if (bytes.size() > kMaxPsfBytes)
-    return Fail(NameOf(path) + ": larger than " + std::to_string(kMaxPsfBytes) + " bytes");
+  if (!ReadUncompressed(path, kMaxPsfBytes, bytes)) return kExitBad;
   auto as_bytes = [](const std::string& text) {
     return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   };
-  if (IsGzipped(as_bytes(bytes))) {
-    std::string plain, problem;
-    if (!Gunzip(bytes, kMaxPsfBytes, plain, problem)) return Fail(NameOf(path) + ": " + problem);
-    bytes = std::move(plain);
-  }
   GlyphSheet sheet;
   PsfFacts facts;
+  if (args.by_character) {
+    std::bitset<128> found;
+    const PsfError error = ReadPsfFontByCharacter(as_bytes(bytes), sheet, facts, found);
+    if (error != PsfError::kNone) return Fail(NameOf(path) + ": " + DescribePsfError(error, facts));
+    if (!found.all())
+      std::fprintf(stderr, "%s: %s: missing: %s (left empty)\n", kProgram, NameOf(path).c_str(),
+                   CodeRuns(found).c_str());
+    return WriteOutput(args.output, EncodeFont(sheet));
+  }
   const PsfError error = ReadPsfFont(as_bytes(bytes), sheet, facts);
   if (error != PsfError::kNone) return Fail(NameOf(path) + ": " + DescribePsfError(error, facts));
   return WriteOutput(args.output, EncodeFont(sheet));
@@ -155,12 +201,202 @@ bool EndsInPng(const std::string& path) {
   return extension == ".png";
 }
 
+std::string Hex(int64_t code) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%lld (0x%02llX)", static_cast<long long>(code),
+                static_cast<unsigned long long>(code));
+  return text;
+}
+
+std::string Plural(int64_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// What is wrong at facts.line of a BDF font.
+std::string DescribeBdfError(const BdfFacts& facts) {
+  // Inside a glyph the message names it: by code, or by name before its ENCODING
+  // and for ENCODING -1.
+  std::string glyph;
+  if (facts.in_glyph && facts.code >= 0) glyph = "glyph " + Hex(facts.code) + ": ";
+  if (facts.in_glyph && facts.code < 0) {
+    std::string name = facts.glyph_name;
+    for (char& c : name)
+      if (c < 0x20 || c > 0x7E) c = '?';  // the terminal shows the message
+    glyph = "glyph '" + name + "': ";
+  }
+  switch (facts.error) {
+    case BdfError::kNone: return "no error";
+    case BdfError::kNoStartFont: return "not a BDF font: the first line is not STARTFONT";
+    case BdfError::kVersion:
+      return "STARTFONT " + facts.version + ": only BDF versions 2.1 and 2.2 are read";
+    case BdfError::kBadNumber:
+      return glyph + facts.keyword + " has a field that is not a whole number in range";
+    case BdfError::kMissingField: return glyph + facts.keyword + " has too few numbers";
+    case BdfError::kOutOfPlace:
+      if (facts.wanted.empty()) return facts.keyword + " given a second time";
+      return glyph + facts.keyword + " cannot stand here: " + facts.wanted + " must come first";
+    case BdfError::kNoBoundingBox: return "STARTCHAR before the font's FONTBOUNDINGBOX";
+    case BdfError::kPropertyCount:
+      return "STARTPROPERTIES says " + std::to_string(facts.expected) + " properties, but " +
+             (facts.found > facts.expected ? "more follow before ENDPROPERTIES"
+                                           : "ENDPROPERTIES comes after " +
+                                                 std::to_string(facts.found));
+    case BdfError::kCharsCount:
+      return "CHARS says " + Plural(facts.expected, "glyph", "glyphs") + ", but " +
+             (facts.found > facts.expected ? "more follow"
+                                           : "ENDFONT comes after " + std::to_string(facts.found));
+    case BdfError::kNoEncoding: return glyph + "BITMAP of a glyph without ENCODING";
+    case BdfError::kNoBbx: return glyph + "BITMAP of a glyph without BBX";
+    case BdfError::kFewRows:
+      return glyph + "ENDCHAR after " + Plural(facts.found, "BITMAP row", "BITMAP rows") +
+             "; its BBX declares " + std::to_string(facts.expected);
+    case BdfError::kShortRow:
+      return glyph + "BITMAP row of " + Plural(facts.found, "hex digit", "hex digits") +
+             "; its BBX width needs " + std::to_string(facts.expected);
+    case BdfError::kWideRow:
+      if (facts.found > facts.expected)
+        return glyph + "BITMAP row of " + std::to_string(facts.found) +
+               " hex digits is wider than its BBX: the width needs " +
+               std::to_string(facts.expected);
+      return glyph + "BITMAP row has ink right of its BBX width";
+    case BdfError::kBadHexDigit: return glyph + "BITMAP row with a character that is not a hex digit";
+    case BdfError::kMissingEndChar:
+      return glyph + "ENDCHAR missing: the glyph goes on past its BBX's rows, into the next "
+                     "glyph or to the end of the file";
+    case BdfError::kDuplicate:
+      return "a second glyph for code " + Hex(facts.code) + " (the first starts at line " +
+             std::to_string(facts.first_line) + ")";
+    case BdfError::kMissingEndFont: return "the file ends before ENDFONT";
+    case BdfError::kTooLarge: break;  // not a line's fault: FromBdf says it
+  }
+  return "unknown error";
+}
+
+std::string BoxSize(const BdfFacts& facts) {
+  return std::to_string(facts.box_width) + " x " + std::to_string(facts.box_height) +
+         " pixels (FONTBOUNDINGBOX " + std::to_string(facts.box_width) + " " +
+         std::to_string(facts.box_height) + " " + std::to_string(facts.box_x) + " " +
+         std::to_string(facts.box_y) + ")";
+}
+
+int FromBdf(const ConvertArgs& args) {
+  const std::string& path = args.inputs[0];
+  std::string text;
+  if (!ReadUncompressed(path, kMaxBdfBytes, text)) return kExitBad;
+  const BdfPlace place = args.place_baseline ? BdfPlace::kBaseline : BdfPlace::kTop;
+  const std::string placed = args.place_baseline ? "with its baseline under row 6" : "at the top";
+  GlyphSheet sheet;
+  BdfFacts facts;
+  if (!ReadBdfFont(text, place, sheet, facts)) {
+    if (facts.error != BdfError::kTooLarge)
+      return Fail(NameOf(path) + ":" + std::to_string(facts.line) + ": " + DescribeBdfError(facts));
+    const std::string glyph = "glyph " + Hex(facts.outside_code) + " (line " +
+                              std::to_string(facts.line) + ")";
+    if (facts.box_fits)
+      return Fail(NameOf(path) + ": " + glyph + " has ink outside the 8 x 8 cell, placed " + placed);
+    return Fail(NameOf(path) + ": the font's bounding box is " + BoxSize(facts) +
+                " and does not fit 8 x 8 placed " + placed + ", nor does the ink of " + glyph);
+  }
+  std::string note;
+  if (!facts.box_fits)
+    note = "the bounding box " + BoxSize(facts) + " does not fit 8 x 8 placed " + placed +
+           ", but every glyph's ink does: taken";
+  if (facts.skipped > 0) {
+    if (!note.empty()) note += "; ";
+    note += Plural(facts.skipped, "glyph", "glyphs") + " outside codes 0..127 skipped";
+    if (facts.unencoded > 0) note += " (" + std::to_string(facts.unencoded) + " with ENCODING -1)";
+  }
+  if (!note.empty()) std::fprintf(stderr, "%s: %s: %s\n", kProgram, NameOf(path).c_str(), note.c_str());
+  return WriteOutput(args.output, EncodeFont(sheet));
+}
+
+int ToBdf(const ConvertArgs& args) {
+  GlyphSheet sheet;
+  if (!ReadFont(args.inputs[0], sheet)) return kExitBad;
+  const std::string family = args.family_given  ? args.family
+                             : args.inputs[0] == "-" ? std::string()
+                                                     : std::filesystem::path(args.inputs[0]).stem().string();
+  return WriteOutput(args.output, WriteBdfFont(sheet, family));
+}
+
+std::string AcceptedSheetSizes() {
+  return "the sizes taken are " + std::to_string(kCanvasWidth) + " x " + std::to_string(kCanvasHeight) +
+         " times 1 to " + std::to_string(kMaxRenderScaleRead) + " (what render writes) and " +
+         std::to_string(kPlainSheetWidth) + " x " + std::to_string(kPlainSheetHeight) + " times 1 to " +
+         std::to_string(kMaxPlainScaleRead) + " (a plain sheet of 16 x 8 cells of 8 x 8)";
+}
+
+int FromPng(const ConvertArgs& args) {
+  const std::string& path = args.inputs[0];
+  std::string png;
+  if (!ReadWhole(path, kMaxPngBytes + 1, png)) return kExitBad;
+  if (png.size() > kMaxPngBytes)
+    return Fail(NameOf(path) + ": larger than " + std::to_string(kMaxPngBytes) + " bytes");
+  int width = 0, height = 0;
+  if (!PngSize(png, width, height)) return Fail(NameOf(path) + ": not a PNG image");
+  // The size decides before anything is decoded, so a huge image costs nothing.
+  if (ClassifySheetImage(width, height).kind == SheetImageKind::kUnknown)
+    return Fail(NameOf(path) + ": an image of " + std::to_string(width) + " x " +
+                std::to_string(height) + " pixels is no picture of a sheet: " + AcceptedSheetSizes());
+  RgbImage image;
+  std::string problem;
+  if (!DecodePng(png, image, problem)) return Fail(NameOf(path) + ": " + problem);
+  GlyphSheet sheet;
+  SheetImageFacts facts;
+  switch (ReadSheetImage(image, sheet, facts)) {
+    case SheetImageError::kNone: return WriteOutput(args.output, EncodeFont(sheet));
+    case SheetImageError::kWrongSize:
+      return Fail(NameOf(path) + ": the decoded image is " + std::to_string(image.width) + " x " +
+                  std::to_string(image.height) + " pixels: " + AcceptedSheetSizes());
+    case SheetImageError::kMixedSquare: break;
+  }
+  char colour[8];
+  std::snprintf(colour, sizeof colour, "%02X%02X%02X", facts.colour & 0xFF, facts.colour >> 8 & 0xFF,
+                facts.colour >> 16 & 0xFF);
+  const std::string where = "glyph " + std::to_string(facts.glyph) + ", pixel (" +
+                            std::to_string(facts.x) + ", " + std::to_string(facts.y) + "): ";
+  const std::string at = " (image pixel " + std::to_string(facts.image_x) + ", " +
+                         std::to_string(facts.image_y) + " is #" + colour + ")";
+  if (facts.size.kind == SheetImageKind::kRender)
+    return Fail(NameOf(path) + ": " + where +
+                "its square is not wholly one of the sheet's pixel colours" + at);
+  return Fail(NameOf(path) + ": " + where + "its square mixes dark and light" + at);
+}
+
+// render --text: the text drawn with the font, as a display shows it.
+int RenderText(const ConvertArgs& args, const GlyphSheet& sheet) {
+  RgbImage image;
+  TextPreviewFacts facts;
+  switch (RenderTextPreview(sheet, args.text, args.scale, image, facts)) {
+    case TextPreviewError::kNone: break;
+    case TextPreviewError::kNotAscii: {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", facts.code);
+      return Fail("--text: the character " + std::string(code) + " '" +
+                  args.text.substr(facts.offset, facts.code > 0xFFFF ? 4 : facts.code > 0x7FF ? 3 : 2) +
+                  "' at byte " + std::to_string(facts.offset) +
+                  " has no glyph: the font holds U+0000 to U+007F");
+    }
+    case TextPreviewError::kNotUtf8:
+      return Fail("--text: the byte at " + std::to_string(facts.offset) + " is not UTF-8");
+    case TextPreviewError::kNothing: return Fail("--text: no character to draw");
+    case TextPreviewError::kTooLarge:
+      return Fail("--text: the picture would be " + std::to_string(facts.width) + " x " +
+                  std::to_string(facts.height) + " pixels, more than " +
+                  std::to_string(kMaxPreviewPixels) + " in all");
+  }
+  std::string png, problem;
+  if (!EncodePng(image, png, problem)) return Fail(problem);
+  return WriteOutput(args.output, png);
+}
+
 int Render(const ConvertArgs& args) {
   if (args.output != "-" && !EndsInPng(args.output))
     return Fail("render writes a PNG image: the output name must end in .png (or be -), not " +
                 args.output);
   GlyphSheet sheet;
   if (!ReadFont(args.inputs[0], sheet)) return kExitBad;
+  if (args.text_given) return RenderText(args, sheet);
   std::string png, problem;
   if (!EncodePng(RenderSheetImage(sheet, args.scale), png, problem)) return Fail(problem);
   return WriteOutput(args.output, png);
@@ -218,6 +454,9 @@ int main(int argc, char** argv) {
     case ConvertCommand::kFromPsf: return FromPsf(args);
     case ConvertCommand::kRender: return Render(args);
     case ConvertCommand::kTransform: return Transform(args);
+    case ConvertCommand::kFromBdf: return FromBdf(args);
+    case ConvertCommand::kToBdf: return ToBdf(args);
+    case ConvertCommand::kFromPng: return FromPng(args);
   }
   return kExitBad;
 }

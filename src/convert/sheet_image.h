@@ -1,5 +1,7 @@
 // The whole sheet as the editor's canvas draws it with no glyph highlighted,
-// every canvas pixel enlarged to a square of `scale` x `scale`.
+// every canvas pixel enlarged to a square of `scale` x `scale`; and pictures
+// of a sheet read back into it: that one at any scale, or a plain sheet of
+// 16 x 8 cells of 8 x 8, dark pixels on.
 #pragma once
 
 #include <cstdint>
@@ -14,3 +16,41 @@ struct RgbImage {
 };
 
 RgbImage RenderSheetImage(const GlyphSheet& sheet, int scale);
+
+inline constexpr int kMaxRenderScaleRead = 16;  // 8576 x 4352 pixels
+inline constexpr int kPlainSheetWidth = 128, kPlainSheetHeight = 64;
+inline constexpr int kMaxPlainScaleRead = 64;   // 8192 x 4096 pixels
+
+enum class SheetImageKind {
+  kUnknown,  // a size that is neither
+  kRender,   // RenderSheetImage's picture, kCanvasWidth x kCanvasHeight times the factor
+  kPlain,    // 128 x 64 pixels times the factor, each font pixel a square
+};
+
+struct SheetImageSize {
+  SheetImageKind kind = SheetImageKind::kUnknown;
+  int factor = 0;
+};
+
+// Which kind of picture an image of this size is, and at which factor.
+SheetImageSize ClassifySheetImage(int width, int height);
+
+enum class SheetImageError {
+  kNone,
+  kWrongSize,    // ClassifySheetImage knows no such size
+  kMixedSquare,  // a font pixel's square is not wholly one colour the kind allows
+};
+
+// Where reading stopped: the glyph, its pixel, and the image pixel at fault.
+struct SheetImageFacts {
+  SheetImageSize size;
+  int glyph = 0, x = 0, y = 0;         // glyph 0..127, pixel column and row 0..7
+  int image_x = 0, image_y = 0;        // the first image pixel that does not belong
+  uint32_t colour = 0;                 // its colour, as R + 256 G + 65536 B
+};
+
+// Reads the picture back into `sheet`, changed only on kNone. A render picture
+// takes only the on colour and the two off colours (highlighted or not), each
+// square wholly one of them; a plain sheet takes a square wholly dark (luma
+// below half: on) or wholly light.
+SheetImageError ReadSheetImage(const RgbImage& image, GlyphSheet& sheet, SheetImageFacts& facts);

@@ -16,7 +16,7 @@ awk '/^\.SH EXAMPLES/ { section = 1 }
 grep -q 'glimmerdot-convert check' "$tmp/Makefile" || fail "no Makefile example with a check in the manual page"
 
 cd "$tmp"
-head -c 1024 /dev/urandom >font.chr
+head -c 1024 /dev/zero >font.chr
 PATH="$build:$PATH"
 export PATH
 make -s glyphs.inc check-font >make.log 2>&1 || fail "make failed: $(cat make.log)"

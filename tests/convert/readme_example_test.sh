@@ -22,8 +22,13 @@ make -s glyphs.inc font.png check-font >make.log 2>&1 || fail "make failed: $(ca
 [ "$(wc -c <glyphs.inc)" -eq 6784 ] || fail "glyphs.inc is $(wc -c <glyphs.inc) bytes"
 [ "$(identify -format '%m %wx%h' font.png)" = "PNG 1072x544" ] || fail "font.png is not the doubled sheet"
 
+# The X11 font's glyphs come in; the preview is one line of 12 characters at scale 4.
+make -s 5x7.chr hello.png >fonts.log 2>&1 || fail "make of the BDF and preview targets failed: $(cat fonts.log)"
+[ "$(wc -c <5x7.chr)" -eq 1024 ] || fail "5x7.chr is $(wc -c <5x7.chr) bytes"
+[ "$(identify -format '%m %wx%h' hello.png)" = "PNG 384x32" ] || fail "hello.png is not 12 glyphs at scale 4"
+
 # Glyph 10 changes; the committed export is stale now.
 printf 'x' | dd of=font.chr bs=1 seek=80 conv=notrunc 2>/dev/null
 if make -s check-font >check.log 2>&1; then fail "check-font passed on a stale export"; fi
 grep -qx 10 check.log || fail "check-font did not name glyph 10: $(cat check.log)"
-echo "readme example: export, render and check work; a stale export fails the check"
+echo "readme example: export, render, from-bdf, render --text and check work; a stale export fails the check"

@@ -31,6 +31,9 @@ TEST(ConvertArgs, ReadsEveryCommandsFilesAndOptions) {
       {{"--help"}, C::kHelp, {}, "-", 1},
       {{"import", "-h"}, C::kHelp, {}, "-", 1},
       {{"render", "x", "--version"}, C::kVersion, {}, "-", 1},
+      {{"from-bdf", "f.bdf", "-o", "f.chr", "--place", "baseline"}, C::kFromBdf, {"f.bdf"}, "f.chr", 1},
+      {{"to-bdf", "f.chr", "-o", "-"}, C::kToBdf, {"f.chr"}, "-", 1},
+      {{"from-png", "-", "-o", "f.chr"}, C::kFromPng, {"-"}, "f.chr", 1},
   };
   for (const GoodCase& c : cases) {
     ConvertArgs args;
@@ -44,6 +47,36 @@ TEST(ConvertArgs, ReadsEveryCommandsFilesAndOptions) {
   }
 }
 
+TEST(ConvertArgs, ReadsTheFontOptions) {
+  struct Case {
+    std::vector<std::string> words;
+    bool baseline, by_character, text_given;
+    std::string text, family;
+  };
+  const Case cases[] = {
+      {{"from-bdf", "f.bdf", "-o", "f.chr"}, false, false, false, "", ""},
+      {{"from-bdf", "f.bdf", "-o", "f.chr", "--place", "top"}, false, false, false, "", ""},
+      {{"from-bdf", "--place=baseline", "f.bdf", "-o", "f.chr"}, true, false, false, "", ""},
+      {{"from-psf", "f.psf", "-o", "f.chr", "--by-character"}, false, true, false, "", ""},
+      {{"from-psf", "f.psf", "-o", "f.chr", "--by-position"}, false, false, false, "", ""},
+      {{"render", "a.chr", "-o", "a.png", "--text", "-o x\ny"}, false, false, true, "-o x\ny", ""},
+      {{"render", "a.chr", "-o", "a.png", "--text="}, false, false, true, "", ""},
+      {{"to-bdf", "a.chr", "-o", "a.bdf", "--family", "Tiny 8"}, false, false, false, "", "Tiny 8"},
+  };
+  for (const Case& c : cases) {
+    ConvertArgs args;
+    std::string problem;
+    const std::string line = testing::PrintToString(c.words);
+    ASSERT_TRUE(ParseConvertArgs(c.words, args, problem)) << line << ": " << problem;
+    EXPECT_EQ(args.place_baseline, c.baseline) << line;
+    EXPECT_EQ(args.by_character, c.by_character) << line;
+    EXPECT_EQ(args.text_given, c.text_given) << line;
+    EXPECT_EQ(args.text, c.text) << line;
+    EXPECT_EQ(args.family_given, !c.family.empty()) << line;
+    EXPECT_EQ(args.family, c.family) << line;
+  }
+}
+
 TEST(ConvertArgs, RefusesUnusableCommandLines) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{}, "no command given"},
@@ -53,9 +86,11 @@ TEST(ConvertArgs, RefusesUnusableCommandLines) {
       {{"import", "a.txt"},
        "import needs -o OUT: usage: glimmerdot-convert import EXPORT.txt -o FONT.chr"},
       {{"from-psf", "f.psf"},
-       "from-psf needs -o OUT: usage: glimmerdot-convert from-psf CONSOLE.psf[.gz] -o FONT.chr"},
+       "from-psf needs -o OUT: usage: glimmerdot-convert from-psf CONSOLE.psf[.gz] -o FONT.chr "
+       "[--by-position | --by-character]"},
       {{"render", "a.chr"},
-       "render needs -o OUT: usage: glimmerdot-convert render FONT.chr -o OUT.png [--scale N]"},
+       "render needs -o OUT: usage: glimmerdot-convert render FONT.chr -o OUT.png [--scale N] "
+       "[--text TEXT]"},
       {{"check", "a.chr"}, "usage: glimmerdot-convert check FONT.chr EXPORT.txt"},
       {{"check", "-", "-"}, "only one of the two files can be standard input"},
       {{"check", "a.chr", "a.txt", "-o", "x"}, "check writes no file: -o does not go with it"},
@@ -69,6 +104,24 @@ TEST(ConvertArgs, RefusesUnusableCommandLines) {
       {{"render", "a.chr", "-o", "a.png", "--scale", "2x"}, "--scale takes a whole number from 1 to 8"},
       {{"render", "a.chr", "-o", "a.png", "--scale=-1"}, "--scale takes a whole number from 1 to 8"},
       {{"render", "a.chr", "-o", "a.png", "--scale", "2", "--scale", "2"}, "--scale given twice"},
+      {{"from-bdf", "a.bdf"},
+       "from-bdf needs -o OUT: usage: glimmerdot-convert from-bdf FONT.bdf -o FONT.chr "
+       "[--place top|baseline]"},
+      {{"to-bdf", "a.chr", "b.chr", "-o", "a.bdf"},
+       "usage: glimmerdot-convert to-bdf FONT.chr -o FONT.bdf [--family NAME]"},
+      {{"from-png", "a.png"}, "from-png needs -o OUT: usage: glimmerdot-convert from-png SHEET.png -o FONT.chr"},
+      {{"from-bdf", "a.bdf", "-o", "a.chr", "--place", "middle"}, "--place takes top or baseline"},
+      {{"from-bdf", "a.bdf", "-o", "a.chr", "--place=top", "--place=top"}, "--place given twice"},
+      {{"from-psf", "a.psf", "-o", "a.chr", "--place", "top"}, "--place goes only with from-bdf"},
+      {{"to-bdf", "a.chr", "-o", "a.bdf", "--family", ""}, "--family needs a name"},
+      {{"from-bdf", "a.bdf", "-o", "a.chr", "--family", "x"}, "--family goes only with to-bdf"},
+      {{"from-psf", "a.psf", "-o", "a.chr", "--by-position", "--by-character"},
+       "--by-position and --by-character: give one of them, once"},
+      {{"from-psf", "a.psf", "-o", "a.chr", "--by-character=yes"}, "--by-character takes no value"},
+      {{"from-bdf", "a.bdf", "-o", "a.chr", "--by-character"}, "--by-character goes only with from-psf"},
+      {{"render", "a.chr", "-o", "a.png", "--text"}, "--text needs a value"},
+      {{"render", "a.chr", "-o", "a.png", "--text", "a", "--text", "b"}, "--text given twice"},
+      {{"export", "a.chr", "--text", "a"}, "--text goes only with render"},
   };
   for (const auto& [words, message] : cases) {
     ConvertArgs args;
@@ -81,7 +134,9 @@ TEST(ConvertArgs, RefusesUnusableCommandLines) {
 TEST(ConvertArgs, HelpNamesEveryCommand) {
   const std::string usage = ConvertUsage();
   for (const char* command : {"export FONT.chr", "import EXPORT.txt", "check FONT.chr EXPORT.txt",
-                              "from-psf CONSOLE.psf", "render FONT.chr", "--version"})
+                              "from-psf CONSOLE.psf", "render FONT.chr", "from-bdf FONT.bdf",
+                              "to-bdf FONT.chr", "from-png SHEET.png", "--text TEXT", "--by-character",
+                              "--place top|baseline", "--family NAME", "--version"})
     EXPECT_NE(usage.find(command), std::string::npos) << command;
 }
 

@@ -1,7 +1,8 @@
 // Console fonts: both header versions, the row-to-column turn of every pixel,
-// and each kind of font that cannot be converted.
+// each kind of font that cannot be converted, and glyphs taken by character.
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <cstring>
 
 #include "convert/psf_font.h"
@@ -139,6 +140,103 @@ TEST(PsfFont, KnowsGzipByItsMagicNumber) {
   EXPECT_TRUE(IsGzipped(AsBytes(std::string("\x1F\x8B\x08", 3))));
   EXPECT_FALSE(IsGzipped(AsBytes(std::string("\x1F", 1))));
   EXPECT_FALSE(IsGzipped(AsBytes(Psf1File(0, 8, PsfRows(256, 8, 8, 7)))));
+}
+
+}  // namespace
+
+namespace {
+
+// Every pixel of characters 0..127 of the sheet against the glyph the font
+// draws each with (the font's rows at glyph_of[c]), or empty for none.
+int WrongCharacterPixels(const GlyphSheet& sheet, const std::string& rows, const int* glyph_of) {
+  int wrong = 0;
+  for (int c = 0; c < 128; ++c)
+    for (int x = 0; x < 8; ++x)
+      for (int y = 0; y < 8; ++y) {
+        const bool on = (sheet.bytes[c % 16][c / 16][x] >> y) & 1;
+        wrong += on != (glyph_of[c] >= 0 && PsfPixel(rows, 8, glyph_of[c], x, y));
+      }
+  return wrong;
+}
+
+TEST(PsfFontByCharacter, PutsEachGlyphAtItsCharacterAndSkipsSequences) {
+  const ShuffledPsf2 font = ShuffledPsf2Font(21);
+  GlyphSheet sheet;
+  PsfFacts facts;
+  std::bitset<128> found;
+  ASSERT_EQ(ReadPsfFontByCharacter(AsBytes(font.file), sheet, facts, found), PsfError::kNone);
+  EXPECT_EQ(WrongCharacterPixels(sheet, font.rows, font.glyph_of), 0);
+  std::bitset<128> expected;
+  expected.set().reset('Q');
+  EXPECT_EQ(found, expected);
+}
+
+TEST(PsfFontByCharacter, ReadsAPsf1TableAndTakesTheFirstGlyphOfACharacter) {
+  // 256 glyphs: glyph g draws character 255 - g; glyphs 200 and 10 both claim
+  // '7' (200 comes second), and glyph 0 has a sequence after its character.
+  const std::string rows = PsfRows(256, 8, 8, 22);
+  std::vector<PsfEntry> entries(256);
+  int glyph_of[128];
+  for (int g = 0; g < 256; ++g) {
+    const char32_t c = 255 - g;
+    entries[g].characters.push_back(c);
+    if (c < 128) glyph_of[c] = g;
+  }
+  entries[10].characters.push_back('7');
+  entries[0].sequences.push_back(U"xy");
+  glyph_of['7'] = 10;
+  for (uint8_t mode : {0x02, 0x06}) {
+    GlyphSheet sheet;
+    PsfFacts facts;
+    std::bitset<128> found;
+    ASSERT_EQ(ReadPsfFontByCharacter(AsBytes(Psf1File(mode, 8, rows + Psf1Table(entries))), sheet,
+                                     facts, found),
+              PsfError::kNone)
+        << int{mode};
+    EXPECT_TRUE(found.all());
+    EXPECT_EQ(WrongCharacterPixels(sheet, rows, glyph_of), 0) << int{mode};
+  }
+}
+
+TEST(PsfFontByCharacter, RefusesFontsWithoutOrWithADamagedTable) {
+  const std::string rows = PsfRows(256, 8, 8, 23);
+  const std::vector<PsfEntry> entries(256, PsfEntry{{'a'}, {}});
+  Psf2Header with_table;
+  with_table.flags = 1;
+  std::string bad_utf8 = Psf2Table(entries);
+  bad_utf8[2 * 7] = '\xC0';  // the entry of glyph 7: an overlong start byte
+  struct Case {
+    const char* what;
+    std::string file;
+    PsfError error;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"PSF1 without a table", Psf1File(0, 8, rows), PsfError::kNoUnicodeTable,
+       "the PSF1 font has no Unicode table, so it says no glyph's character: use --by-position"},
+      {"PSF2 without a table", Psf2File(Psf2Header{}, rows + Psf2Table(entries)),
+       PsfError::kNoUnicodeTable, nullptr},
+      {"PSF1 table cut", Psf1File(0x02, 8, rows + Psf1Table(entries).substr(0, 4 * 100 + 1)),
+       PsfError::kBadUnicodeTable,
+       "the PSF1 font's Unicode table is damaged at the entry of glyph 100 (it ends early)"},
+      {"PSF2 table not UTF-8", Psf2File(with_table, rows + bad_utf8), PsfError::kBadUnicodeTable,
+       "the PSF2 font's Unicode table is damaged at the entry of glyph 7 (it ends early or is not "
+       "UTF-8)"},
+      {"PSF1 8 x 16", Psf1File(0x02, 16, PsfRows(256, 8, 16, 24)), PsfError::kWrongSize, nullptr},
+  };
+  for (const Case& c : cases) {
+    GlyphSheet sheet;
+    sheet.bytes[3][3][3] = 0x5A;
+    PsfFacts facts;
+    std::bitset<128> found;
+    found.set(5);
+    EXPECT_EQ(ReadPsfFontByCharacter(AsBytes(c.file), sheet, facts, found), c.error) << c.what;
+    if (c.message) {
+      EXPECT_EQ(DescribePsfError(c.error, facts), c.message) << c.what;
+    }
+    EXPECT_EQ(sheet.bytes[3][3][3], 0x5A) << c.what << ": the sheet changed";
+    EXPECT_EQ(found.count(), 1u) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+// One character of UTF-8 text, for console fonts' Unicode tables and the text
+// of a preview.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// Decodes the character at `pos` and moves `pos` past it. False, with `pos`
+// unchanged, for bytes that are not well-formed UTF-8 (overlong forms,
+// surrogates and values beyond U+10FFFF included).
+bool DecodeUtf8(std::string_view text, size_t& pos, uint32_t& code);

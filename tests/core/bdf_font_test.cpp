@@ -1,0 +1,232 @@
+// BDF fonts: where a glyph's BBX bitmap lands in its cell in both placements,
+// every kind of malformed input with its line, the fit rule, and the writer's
+// text, names and round trip.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "convert/bdf_font.h"
+#include "convert/glyph_layout.h"
+#include "sheet_fixture.h"
+
+namespace {
+
+// A font of the given bounding box and glyph blocks (STARTCHAR .. ENDCHAR each).
+std::string Bdf(const std::string& box, const std::string& glyphs, int count) {
+  return "STARTFONT 2.1\nFONT -test-x-medium-r-normal--8-80-75-75-c-80-iso10646-1\n"
+         "SIZE 8 75 75\nFONTBOUNDINGBOX " + box + "\n"
+         "STARTPROPERTIES 2\nFONT_ASCENT 6\nFONT_DESCENT 1\nENDPROPERTIES\n"
+         "CHARS " + std::to_string(count) + "\n" + glyphs + "ENDFONT\n";
+}
+
+std::string Glyph(int code, const std::string& bbx, const std::string& rows) {
+  return "STARTCHAR g" + std::to_string(code) + "\nENCODING " + std::to_string(code) +
+         "\nSWIDTH 500 0\nDWIDTH 5 0\nBBX " + bbx + "\nBITMAP\n" + rows + "ENDCHAR\n";
+}
+
+// The glyph's pixels as 8 lines of '#' and '.'.
+std::string Picture(const GlyphSheet& sheet, int glyph) {
+  std::string picture;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) picture += GlyphPixel(sheet, glyph, x, y) ? '#' : '.';
+    picture += '\n';
+  }
+  return picture;
+}
+
+TEST(BdfFont, PlacesEachBitmapOnTheFontsBaselineInBothPlacements) {
+  // A 5 x 7 box, one row below the baseline: top puts its top (6 rows up) on
+  // row 0, so the baseline lies under row 5; baseline puts it under row 6.
+  struct Case {
+    const char* what;
+    std::string bbx, rows;
+    const char* top;
+    const char* baseline;
+  };
+  const Case cases[] = {
+      {"full box", "5 7 0 -1", "F8\n88\n88\n88\n88\n88\nF8\n",
+       "#####...\n#...#...\n#...#...\n#...#...\n#...#...\n#...#...\n#####...\n........\n",
+       "........\n#####...\n#...#...\n#...#...\n#...#...\n#...#...\n#...#...\n#####...\n"},
+      {"ink cut to 1 x 1 at (2, 0) above the baseline", "1 1 2 0", "80\n",
+       "........\n........\n........\n........\n........\n..#.....\n........\n........\n",
+       "........\n........\n........\n........\n........\n........\n..#.....\n........\n"},
+      {"descender at (1, -1), 2 wide", "2 1 1 -1", "C0\n",
+       "........\n........\n........\n........\n........\n........\n.##.....\n........\n",
+       "........\n........\n........\n........\n........\n........\n........\n.##.....\n"},
+      {"3 x 2 at (3, 2)", "3 2 3 2", "E0\nA0\n",
+       "........\n........\n...###..\n...#.#..\n........\n........\n........\n........\n",
+       "........\n........\n........\n...###..\n...#.#..\n........\n........\n........\n"},
+      {"a row 9 wide from x = -1, at the box's top", "9 1 -1 5", "0180\n",
+       "......##\n........\n........\n........\n........\n........\n........\n........\n",
+       "........\n......##\n........\n........\n........\n........\n........\n........\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string bdf = Bdf("5 7 0 -1", Glyph(65, c.bbx, c.rows), 1);
+    for (BdfPlace place : {BdfPlace::kTop, BdfPlace::kBaseline}) {
+      GlyphSheet sheet;
+      BdfFacts facts;
+      ASSERT_TRUE(ReadBdfFont(bdf, place, sheet, facts)) << c.what << ": line " << facts.line;
+      EXPECT_EQ(Picture(sheet, 65), place == BdfPlace::kTop ? c.top : c.baseline) << c.what;
+      EXPECT_EQ(facts.glyphs_taken, 1);
+      EXPECT_TRUE(facts.box_fits);
+    }
+  }
+}
+
+TEST(BdfFont, TheBoxsLeftEdgeIsColumnZeroAndOtherCodesAreSkippedAndCounted) {
+  // A box starting one pixel left of the origin; glyph ink at x = 0 lands on column 1.
+  const std::string bdf =
+      Bdf("6 8 -1 -2", Glyph(33, "1 1 0 0", "80\n") + Glyph(128, "1 1 0 0", "80\n") +
+                           Glyph(-1, "1 1 0 0", "80\n") + Glyph(127, "0 0 0 0", ""),
+          4);
+  GlyphSheet sheet;
+  BdfFacts facts;
+  ASSERT_TRUE(ReadBdfFont(bdf, BdfPlace::kTop, sheet, facts)) << facts.line;
+  // Top: the box top is 6 rows above the baseline, so y = 0 is row 5.
+  EXPECT_TRUE(GlyphPixel(sheet, 33, 1, 5));
+  EXPECT_EQ(facts.glyphs_taken, 2);
+  EXPECT_EQ(facts.skipped, 2);
+  EXPECT_EQ(facts.unencoded, 1);
+  GlyphSheet expected;
+  SetGlyphPixel(expected, 33, 1, 5, true);
+  EXPECT_TRUE(SameSheet(sheet, expected));
+}
+
+TEST(BdfFont, ABoxTooLargeIsTakenOnlyWhenEveryGlyphsInkFits) {
+  // 6 x 13 with 2 rows below the baseline: too tall in either placement.
+  const std::string fits = Bdf("6 13 0 -2", Glyph(65, "4 5 1 0", "F0\n90\nF0\n90\n90\n"), 1);
+  for (BdfPlace place : {BdfPlace::kTop, BdfPlace::kBaseline}) {
+    GlyphSheet sheet;
+    BdfFacts facts;
+    // Top: the box's top is 11 rows up, so row 0 of the cell is 10 up: this ink at
+    // 0..4 up would land on rows 6..10 and does not fit.
+    const bool read = ReadBdfFont(fits, place, sheet, facts);
+    EXPECT_FALSE(facts.box_fits);
+    EXPECT_EQ(facts.box_width, 6);
+    EXPECT_EQ(facts.box_height, 13);
+    if (place == BdfPlace::kTop) {
+      EXPECT_FALSE(read);
+      EXPECT_EQ(facts.error, BdfError::kTooLarge);
+      EXPECT_EQ(facts.outside_code, 65);
+      EXPECT_EQ(facts.line, 10);  // its STARTCHAR
+    } else {
+      ASSERT_TRUE(read) << facts.line;
+      EXPECT_EQ(Picture(sheet, 65),
+                "........\n........\n.####...\n.#..#...\n.####...\n.#..#...\n.#..#...\n........\n");
+    }
+  }
+  // A box that fits, with a glyph whose BBX reaches beyond it.
+  GlyphSheet sheet;
+  BdfFacts facts;
+  EXPECT_FALSE(ReadBdfFont(Bdf("5 7 0 -1", Glyph(7, "1 1 8 0", "80\n"), 1), BdfPlace::kTop, sheet,
+                           facts));
+  EXPECT_EQ(facts.error, BdfError::kTooLarge);
+  EXPECT_TRUE(facts.box_fits);
+  EXPECT_EQ(facts.outside_code, 7);
+}
+
+TEST(BdfFont, RefusesMalformedInputNamingTheLine) {
+  const std::string good = Bdf("8 8 0 -1", Glyph(65, "8 2 0 0", "FF\n81\n"), 1);
+  struct Case {
+    const char* what;
+    std::string from, to;  // the first `from` in the good font becomes `to`
+    BdfError error;
+    int line;
+  };
+  const Case cases[] = {
+      {"not BDF", "STARTFONT 2.1", "STARTFONX 2.1", BdfError::kNoStartFont, 1},
+      {"version 3.0", "STARTFONT 2.1", "STARTFONT 3.0", BdfError::kVersion, 1},
+      {"box not a number", "FONTBOUNDINGBOX 8 8 0 -1", "FONTBOUNDINGBOX 8 8 0 x", BdfError::kBadNumber, 4},
+      {"box too few numbers", "FONTBOUNDINGBOX 8 8 0 -1", "FONTBOUNDINGBOX 8 8", BdfError::kMissingField, 4},
+      {"property count lies (more)", "STARTPROPERTIES 2", "STARTPROPERTIES 1", BdfError::kPropertyCount, 7},
+      {"property count lies (fewer)", "STARTPROPERTIES 2", "STARTPROPERTIES 3", BdfError::kPropertyCount, 8},
+      {"CHARS lies (more glyphs)", "CHARS 1", "CHARS 0", BdfError::kCharsCount, 10},
+      {"CHARS lies (fewer glyphs)", "CHARS 1", "CHARS 2", BdfError::kCharsCount, 19},
+      {"no ENCODING", "ENCODING 65\n", "", BdfError::kNoEncoding, 14},
+      {"no BBX", "BBX 8 2 0 0\n", "", BdfError::kNoBbx, 14},
+      {"BBX height lies", "BBX 8 2 0 0", "BBX 8 3 0 0", BdfError::kFewRows, 18},
+      {"too few rows", "BBX 8 2 0 0", "BBX 8 1 0 0", BdfError::kMissingEndChar, 17},
+      {"row too short", "FF\n81", "F\n81", BdfError::kShortRow, 16},
+      {"empty row", "FF\n81", "\n81", BdfError::kShortRow, 16},
+      {"row wider than its BBX", "FF\n81", "FF00\n81", BdfError::kWideRow, 16},
+      {"ink right of the BBX width", "BBX 8 2 0 0", "BBX 7 2 0 0", BdfError::kWideRow, 16},
+      {"not a hex digit", "FF\n81", "FG\n81", BdfError::kBadHexDigit, 16},
+      {"ENDCHAR before the rows", "FF\n81\n", "FF\n", BdfError::kFewRows, 17},
+      {"missing ENDCHAR", "81\nENDCHAR\n", "81\n", BdfError::kMissingEndChar, 18},
+      {"missing ENDFONT", "ENDFONT\n", "", BdfError::kMissingEndFont, 18},
+      {"BITMAP outside a glyph", "CHARS 1\n", "CHARS 1\nBITMAP\n", BdfError::kOutOfPlace, 10},
+      {"a second box", "ENDCHAR\n", "ENDCHAR\nFONTBOUNDINGBOX 8 8 0 0\n", BdfError::kOutOfPlace, 19},
+      {"glyph before the box", "FONTBOUNDINGBOX 8 8 0 -1\n", "", BdfError::kNoBoundingBox, 9},
+      {"negative BBX width", "BBX 8 2 0 0", "BBX -8 2 0 0", BdfError::kBadNumber, 14},
+      {"huge BBX height", "BBX 8 2 0 0", "BBX 8 99999999999 0 0", BdfError::kBadNumber, 14},
+  };
+  for (const Case& c : cases) {
+    std::string text = good;
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.what;
+    text.replace(at, c.from.size(), c.to);
+    GlyphSheet sheet = RandomSheet(1);
+    const GlyphSheet before = sheet;
+    BdfFacts facts;
+    EXPECT_FALSE(ReadBdfFont(text, BdfPlace::kTop, sheet, facts)) << c.what;
+    EXPECT_EQ(facts.error, c.error) << c.what;
+    EXPECT_EQ(facts.line, c.line) << c.what;
+    EXPECT_TRUE(SameSheet(sheet, before)) << c.what << ": the sheet changed";
+  }
+  // A COMMENT among the properties is not one of them.
+  GlyphSheet sheet;
+  BdfFacts facts;
+  std::string commented = good;
+  commented.insert(commented.find("FONT_ASCENT"), "COMMENT a remark\n");
+  EXPECT_TRUE(ReadBdfFont(commented, BdfPlace::kTop, sheet, facts)) << facts.line;
+
+  // A second glyph for one code names where the first began.
+  const std::string twice = Bdf("8 8 0 -1", Glyph(65, "0 0 0 0", "") + Glyph(65, "0 0 0 0", ""), 2);
+  EXPECT_FALSE(ReadBdfFont(twice, BdfPlace::kTop, sheet, facts));
+  EXPECT_EQ(facts.error, BdfError::kDuplicate);
+  EXPECT_EQ(facts.line, 18);
+  EXPECT_EQ(facts.first_line, 10);
+  EXPECT_EQ(facts.code, 65);
+}
+
+TEST(BdfFont, WritesTheFontsHeaderAndEachGlyphInBdf21) {
+  GlyphSheet sheet;
+  SetGlyphPixel(sheet, 'A', 0, 0, true);  // leftmost pixel of the top row: 0x80
+  SetGlyphPixel(sheet, 'A', 7, 7, true);
+  const std::string bdf = WriteBdfFont(sheet, "my-font");
+  EXPECT_TRUE(bdf.starts_with(
+      "STARTFONT 2.1\nFONT -Glimmerdot-my_font-Medium-R-Normal--8-80-75-75-C-80-ISO10646-1\n"
+      "SIZE 8 75 75\n"))
+      << bdf.substr(0, 200);
+  for (const char* line : {"\nFONTBOUNDINGBOX 8 8 0 -1\n", "\nFONT_ASCENT 7\n", "\nFONT_DESCENT 1\n",
+                           "\nDEFAULT_CHAR 32\n", "\nCHARS 128\n", "\nFAMILY_NAME \"my_font\"\n"})
+    EXPECT_NE(bdf.find(line), std::string::npos) << line;
+  EXPECT_NE(bdf.find("STARTCHAR A\nENCODING 65\nSWIDTH 960 0\nDWIDTH 8 0\nBBX 8 8 0 -1\nBITMAP\n"
+                     "80\n00\n00\n00\n00\n00\n00\n01\nENDCHAR\nSTARTCHAR B\n"),
+            std::string::npos);
+  EXPECT_TRUE(bdf.ends_with("ENDCHAR\nENDFONT\n"));
+
+  const std::pair<int, const char*> names[] = {
+      {0x00, "uni0000"}, {0x1F, "uni001F"}, {0x20, "space"},      {0x21, "exclam"},
+      {0x27, "quotesingle"}, {0x2D, "hyphen"}, {0x30, "zero"},     {0x40, "at"},
+      {0x5F, "underscore"}, {0x60, "grave"}, {0x7B, "braceleft"}, {0x7E, "asciitilde"},
+      {0x7F, "uni007F"}};
+  for (const auto& [code, name] : names) EXPECT_EQ(BdfGlyphName(code), name) << code;
+}
+
+TEST(BdfFont, WhatItWritesComesBackIdenticalInBothPlacements) {
+  for (unsigned seed : {1u, 2u}) {
+    const GlyphSheet sheet = RandomSheet(seed);
+    const std::string bdf = WriteBdfFont(sheet, "round");
+    for (BdfPlace place : {BdfPlace::kTop, BdfPlace::kBaseline}) {
+      GlyphSheet back;
+      BdfFacts facts;
+      ASSERT_TRUE(ReadBdfFont(bdf, place, back, facts)) << facts.line;
+      EXPECT_TRUE(SameSheet(back, sheet)) << "seed " << seed;
+      EXPECT_EQ(facts.glyphs_taken, 128);
+      EXPECT_EQ(facts.skipped, 0);
+    }
+  }
+}
+
+}  // namespace
