@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/export_formats.h"
+
 enum class ConvertCommand { kHelp, kVersion, kExport, kImport, kCheck, kFromPsf, kRender };
 
 inline constexpr int kMaxScale = 8;
@@ -14,6 +16,9 @@ struct ConvertArgs {
   std::vector<std::string> inputs;  // "-" is standard input
   std::string output = "-";         // "-" is standard output
   int scale = 1;                    // render only
+  // export, import and check: the format and what the export holds.
+  const FormatInfo* format = &ExportFormats()[0];
+  ExportOptions export_options;
 };
 
 // The arguments after the program's name. False, with `problem` saying what
