@@ -30,6 +30,15 @@ GlyphSheet SheetOf(const std::string& font) {
   return sheet;
 }
 
+// The lines of a check's output that name a glyph, not its pictures.
+std::string GlyphNumbersIn(const std::string& out) {
+  std::string numbers;
+  size_t start = 0;
+  for (size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
+    if (out.find('(', start) < end) numbers += out.substr(start, end + 1 - start);
+  return numbers;
+}
+
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
 // Every pixel of glyphs 0..127 of a font file against an 8 x 8 font's rows.
@@ -148,12 +157,25 @@ TEST(ConvertCheck, PassesOnAFreshExportAndNamesExactlyTheChangedGlyphs) {
   ASSERT_TRUE(WriteWholeFile(dir / "font.chr", font));
   const RunResult stale = Convert({"check", dir / "font.chr", dir / "font.txt"});
   EXPECT_EQ(stale.status, 1);
-  EXPECT_EQ(stale.out, "3\n16\n127\n");
+  EXPECT_EQ(GlyphNumbersIn(stale.out), "3 (0x03)\n16 (0x10)\n127 (0x7F)\n");
+  // Each number is followed by the font's picture beside the file's.
+  const GlyphSheet now = SheetOf(font), then = SheetOf(RandomFont(5));
+  std::string pictures;
+  for (int n : {3, 16, 127}) {
+    pictures += std::to_string(n) + (n == 3 ? " (0x03)\n" : n == 16 ? " (0x10)\n" : " (0x7F)\n");
+    for (int y = 0; y < 8; ++y) {
+      for (const GlyphSheet* sheet : {&now, &then}) {
+        for (int x = 0; x < 8; ++x) pictures += (sheet->bytes[n % 16][n / 16][x] >> y & 1) ? '#' : '.';
+        pictures += sheet == &now ? "  " : "\n";
+      }
+    }
+  }
+  EXPECT_EQ(stale.out, pictures);
   EXPECT_EQ(stale.err, "glimmerdot-convert: " + (dir / "font.txt") + " does not match " +
                            (dir / "font.chr") + ": 3 glyphs differ\n");
 
   // Either file may come from standard input.
-  EXPECT_EQ(Convert({"check", "-", dir / "font.txt"}, font).out, "3\n16\n127\n");
+  EXPECT_EQ(Convert({"check", "-", dir / "font.txt"}, font).out, pictures);
   const RunResult one = Convert({"check", dir / "font.chr", "-"},
                                 FormatCodeExport(SheetOf(font.substr(0, 16) + std::string(1008, '\0'))));
   EXPECT_EQ(one.status, 1);

@@ -3,10 +3,6 @@
 // bytes, in glyph-number order, as RETLW operands.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
 #include <fstream>
 #include <map>
 #include <string>
@@ -14,26 +10,11 @@
 
 #include "files/code_export.h"
 #include "files/safe_write.h"
+#include "run_tool.h"
 #include "sheet_fixture.h"
 #include "temp_dir.h"
 
-extern char** environ;
-
 namespace {
-
-// Runs a program found on PATH and waits for it; the exit status, or -1 when
-// it could not be started (errno_out tells why) or did not exit normally.
-int RunProgram(const std::vector<std::string>& args, int& errno_out) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  errno_out = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-  if (errno_out != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
 
 // The data bytes of an Intel HEX file by byte address; false on a malformed
 // record, a bad checksum or a missing end record.
@@ -75,13 +56,11 @@ TEST(CodeExportConsumer, PicAssemblerBuildsARetlwTableOfTheFontBytes) {
   ASSERT_EQ(WriteFileSafely(dir / "glyphs.txt", FormatCodeExport(sheet)), WriteResult::kOk);
 
   const std::string hex = dir / "table.hex";
-  int spawn_error = 0;
-  const int status = RunProgram({"gpasm", "-q", "-I", dir.path, "-o", hex,
-                                 GLIMMERDOT_SOURCE_DIR "/tests/gpasm/glyph_table.asm"},
-                                spawn_error);
-  if (status == -1 && spawn_error == ENOENT)
+  if (!ToolExists("gpasm"))
     GTEST_SKIP() << "gpasm is not installed (scripts/install-deps.sh installs gputils)";
-  ASSERT_EQ(status, 0) << "gpasm failed on the exported text";
+  const RunResult gpasm = RunTool({"gpasm", "-q", "-I", dir.path, "-o", hex,
+                                   GLIMMERDOT_SOURCE_DIR "/tests/gpasm/glyph_table.asm"});
+  ASSERT_EQ(gpasm.status, 0) << "gpasm failed on the exported text: " << gpasm.out << gpasm.err;
 
   std::map<uint32_t, uint8_t> memory;
   ASSERT_TRUE(ReadIntelHex(hex, memory));
