@@ -2,6 +2,9 @@
 // make a command line unusable.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "convert/convert_args.h"
 
 namespace {
@@ -117,6 +120,22 @@ TEST(ConvertArgs, HelpListsEveryFormatAndLayoutOfTheTables) {
     EXPECT_NE(usage.find("\n  " + std::string(format.name) + " "), std::string::npos) << format.name;
   for (const LayoutInfo& layout : GlyphLayouts())
     EXPECT_NE(usage.find("\n  " + std::string(layout.name) + " "), std::string::npos) << layout.name;
+}
+
+// The manual has an entry ".TP" / ".B name" for each of them, '-' written as "\\-".
+TEST(ConvertArgs, TheManualDescribesEveryFormatAndLayoutOfTheTables) {
+  std::ifstream in(GLIMMERDOT_SOURCE_DIR "/data/glimmerdot-convert.1");
+  const std::string manual(std::istreambuf_iterator<char>(in), {});
+  ASSERT_FALSE(manual.empty());
+  auto entry = [](std::string_view name) {
+    std::string escaped;
+    for (char c : name) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+    return ".TP\n.B " + escaped + "\n";
+  };
+  for (const FormatInfo& format : ExportFormats())
+    EXPECT_NE(manual.find(entry(format.name)), std::string::npos) << format.name;
+  for (const LayoutInfo& layout : GlyphLayouts())
+    EXPECT_NE(manual.find(entry(layout.name)), std::string::npos) << layout.name;
 }
 
 TEST(ConvertArgs, ReadsTheExportOptions) {
