@@ -369,6 +369,42 @@ TEST(ConvertCommandLine, HelpVersionAndBadUsage) {
   }
 }
 
+// GIO and GdkPixbuf are loaded by the commands that use them, and only then:
+// loading them would cost every other command several times its run time.
+// The dynamic loader's own report (LD_DEBUG) names every library it loads.
+TEST(ConvertLibraries, OnlyTheCommandsThatNeedGlibLoadIt) {
+  TempDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", RandomFont(8)));
+  const std::string psf = Psf1File(0, 8, PsfRows(256, 8, 8, 9));
+  const RunResult gzip = RunTool({"gzip", "-c"}, psf);
+  ASSERT_EQ(gzip.status, 0);
+  ASSERT_TRUE(WriteWholeFile(dir / "font.psf.gz", gzip.out));
+  ASSERT_TRUE(WriteWholeFile(dir / "font.psf", psf));
+  struct Case {
+    std::vector<std::string> args;
+    bool gio, pixbuf;
+  };
+  const Case cases[] = {
+      {{"export", dir / "font.chr", "--format", "c"}, false, false},
+      {{"check", dir / "font.chr", dir / "font.chr", "--format", "bin", "--range", "0-127"}, false, false},
+      {{"from-psf", dir / "font.psf", "-o", dir / "a.chr"}, false, false},
+      {{"from-psf", dir / "font.psf.gz", "-o", dir / "b.chr"}, true, false},
+      {{"render", dir / "font.chr", "-o", dir / "font.png"}, true, true},  // GdkPixbuf uses GIO
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), GLIMMERDOT_CONVERT);
+    const RunResult result = RunTool(args, "", "", {"LD_DEBUG=libs"});
+    EXPECT_EQ(result.status, 0) << c.args[0] << ": " << result.err;
+    EXPECT_EQ(result.err.find("calling init: ") != std::string::npos, true) << "no loader report";
+    EXPECT_EQ(result.err.find("libgio-2.0.so") != std::string::npos, c.gio) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(result.err.find("libgdk_pixbuf-2.0.so") != std::string::npos, c.pixbuf)
+        << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(result.err.find("libglib-2.0.so") != std::string::npos, c.gio || c.pixbuf)
+        << c.args[0] << " " << c.args[1];
+  }
+}
+
 TEST(ConvertOutput, AFailedWriteIsReportedAndSpoilsNothing) {
   TempDir dir;
   ASSERT_TRUE(WriteWholeFile(dir / "font.chr", RandomFont(7)));
