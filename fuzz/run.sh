@@ -8,8 +8,8 @@ seconds=${2:-20}
 
 cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j "$(nproc)"
-# A whole export is 6784 bytes; inputs may be a little longer than that.
-for name in filter_spec file_extension font_decode export_parse psf_font; do
+# A whole dt export is 6784 bytes; inputs may be a little longer than that.
+for name in filter_spec file_extension font_decode export_parse export_formats psf_font; do
   mkdir -p "$build/corpus/$name"
   log="$build/$name.log"
   if "$build/${name}_fuzz" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 \

@@ -99,7 +99,7 @@ bool ReadRow(TextReader& reader, CShape shape, uint8_t* values, ExportParseError
   if (reader.Next(" /* ")) {
     const std::string_view rest = reader.RestOfLine();
     const std::string_view body = rest.substr(0, rest.find('\r'));
-    if (body.find("*/") + 2 != body.size() || !body.ends_with(" */") || body.size() < 7) {
+    if (body.find("*/") + 2 != body.size() || !body.ends_with(" */")) {
       error = reader.Fail(ExportError::kBadComment);
       return false;
     }

@@ -9,9 +9,6 @@
 #include "convert/text_reader.h"
 #include "editor/glyph_sheet.h"
 
-// 128 lines of 53 bytes.
-inline constexpr size_t kExportSize = 6784;
-
 // Fills `sheet` from an export text. On failure returns false with `error`
 // set and leaves `sheet` as it was.
 bool ParseCodeExport(std::string_view text, GlyphSheet& sheet, ExportParseError& error);

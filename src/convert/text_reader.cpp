@@ -187,10 +187,9 @@ std::string DescribeExportError(const ExportParseError& error) {
       what = "a carriage return (CR): every line ends in a single LF";
       break;
     case ExportError::kEndInsideLine:
-      if (error.line_values == 0)
-        what = "the file ends inside the line" +
-               (error.expected.empty() ? std::string() : ", before " + Quoted(error.expected));
-      else if (error.values == error.line_values)
+      if (error.line_values == 0 && !error.expected.empty())
+        what = "the file ends inside the line, before " + Quoted(error.expected);
+      else if (error.values == error.line_values || error.line_values == 0)
         what = "the file ends without the LF that ends every line";
       else
         what = "the file ends inside the line, after " + std::to_string(error.values) + " of its " +
