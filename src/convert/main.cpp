@@ -78,7 +78,7 @@ bool ReadFont(const std::string& path, GlyphSheet& sheet) {
 // strictly; "-" reads standard input.
 bool ReadExport(const std::string& path, const ConvertArgs& args, GlyphSheet& sheet) {
   std::string text;
-  // Far more than any export; one byte more is enough to see that something follows it.
+  // A file cut off at this limit still fails where the export would have ended.
   if (!ReadWhole(path, kMaxExportBytes, text)) return false;
   ExportParseError error;
   if (args.format->read(text, args.export_options, sheet, error)) return true;
