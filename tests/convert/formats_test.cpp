@@ -404,9 +404,9 @@ TEST(ExportFormats, APic16ProgramInGpsimReadsItsGlyphsThroughTheTable) {
   // Glyphs on every page of the table, the last one included.
   const std::vector<int> glyphs = {0, 31, 32, 33, 64, 95, 126, 127};
   for (const char* format : {"dt", "retlw"})
-    for (const std::string& font : {RandomFont(31), EdgeFont(32)}) {
-      // The label comes from --name once, and from the program itself once.
-      const bool label = font == EdgeFont(32);
+    for (const bool label : {false, true}) {
+      // The label comes from the program itself once, and from --name once.
+      const std::string font = label ? EdgeFont(32) : RandomFont(31);
       SCOPED_TRACE(std::string(format) + (label ? " with --name table --comments" : ""));
       TempDir dir;
       ASSERT_TRUE(WriteWholeFile(dir / "font.chr", font));
@@ -502,7 +502,12 @@ TEST(ExportFormats, ImportRefusesWhatExportWouldNotWriteAndWritesNothing) {
     const RunResult exported = Convert({"export", dir / "font.chr", "--format", std::string(format.name)});
     ASSERT_EQ(exported.status, 0) << exported.err;
     const std::string good = exported.out;
-    std::vector<std::pair<std::string, std::string>> spoiled;  // the text, where the fault is
+    struct Spoiled {
+      std::string text;
+      std::string says;  // where the fault is, and what
+      std::vector<std::string> options = {};
+    };
+    std::vector<Spoiled> spoiled;
     if (format.text) {
       std::string crlf = good;
       crlf.insert(crlf.find('\n'), "\r");
@@ -515,15 +520,15 @@ TEST(ExportFormats, ImportRefusesWhatExportWouldNotWriteAndWritesNothing) {
     } else {
       spoiled.push_back({good + "x", ": 1025 bytes, where this export is 1024 bytes"});
     }
-    // A C file read with other options than it was written with.
+    // A C file says what it holds, so a read with another range fails at once.
     if (format.name == "c" || format.name == "u8x8" || format.name == "glcdfont")
-      spoiled.push_back({good, ":1:"});
-    for (size_t i = 0; i < spoiled.size(); ++i) {
-      const auto& [text, says] = spoiled[i];
-      ASSERT_TRUE(WriteWholeFile(dir / "bad", text));
+      spoiled.push_back({good, ":1:", {"--range", "1-127"}});
+    for (const Spoiled& bad : spoiled) {
+      const std::string& says = bad.says;
+      ASSERT_TRUE(WriteWholeFile(dir / "bad", bad.text));
       std::vector<std::string> words = {"import", dir / "bad", "-o", dir / "new.chr", "--format",
                                         std::string(format.name)};
-      if (i + 1 == spoiled.size() && says == ":1:") words.insert(words.end(), {"--range", "1-127"});
+      words.insert(words.end(), bad.options.begin(), bad.options.end());
       const RunResult result = Convert(words);
       EXPECT_EQ(result.status, 2) << says;
       EXPECT_EQ(result.err.rfind("glimmerdot-convert: " + (dir / "bad") + says, 0), 0u)
