@@ -6,12 +6,12 @@ set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build-fuzz}
 seconds=${2:-20}
-names="filter_spec file_extension font_decode export_parse psf_font transform_args bdf_font"
+names="filter_spec file_extension font_decode export_parse export_formats psf_font transform_args bdf_font"
 
 cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
-# A whole export is 6784 bytes; inputs may be a little longer than that.
+# A whole dt export is 6784 bytes; inputs may be a little longer than that.
 running=""
 for name in $names; do
   mkdir -p "$build/corpus/$name"

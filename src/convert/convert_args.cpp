@@ -18,9 +18,12 @@ struct CommandInfo {
 };
 
 constexpr CommandInfo kCommands[] = {
-    {"export", ConvertCommand::kExport, 1, false, true, "export FONT.chr [-o OUT.txt]"},
-    {"import", ConvertCommand::kImport, 1, true, true, "import EXPORT.txt -o FONT.chr"},
-    {"check", ConvertCommand::kCheck, 2, false, false, "check FONT.chr EXPORT.txt"},
+    {"export", ConvertCommand::kExport, 1, false, true,
+     "export FONT.chr [-o OUT] [--format F] [--layout L] [--range A-B] [--name ID] [--comments]"},
+    {"import", ConvertCommand::kImport, 1, true, true,
+     "import FILE -o FONT.chr [--format F] [--layout L] [--range A-B]"},
+    {"check", ConvertCommand::kCheck, 2, false, false,
+     "check FONT.chr FILE [--format F] [--layout L] [--range A-B]"},
     {"from-psf", ConvertCommand::kFromPsf, 1, true, true,
      "from-psf CONSOLE.psf[.gz] -o FONT.chr [--by-position | --by-character]"},
     {"render", ConvertCommand::kRender, 1, true, true,
@@ -44,6 +47,66 @@ std::optional<int> ParseScale(std::string_view text) {
   if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > kMaxScale)
     return std::nullopt;
   return value;
+}
+
+// A glyph number in decimal or 0x hex.
+std::optional<int> ParseGlyphNumber(std::string_view text) {
+  int base = 10;
+  if (text.starts_with("0x") || text.starts_with("0X")) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 ||
+      value >= kGlyphCount)
+    return std::nullopt;
+  return value;
+}
+
+// "A-B" with A <= B; false for anything else.
+bool ParseRange(std::string_view text, ExportOptions& options) {
+  const size_t dash = text.find('-');
+  if (dash == std::string_view::npos) return false;
+  const std::optional<int> first = ParseGlyphNumber(text.substr(0, dash));
+  const std::optional<int> last = ParseGlyphNumber(text.substr(dash + 1));
+  if (!first || !last || *first > *last) return false;
+  options.first = *first;
+  options.last = *last;
+  return true;
+}
+
+bool TakesExportOptions(ConvertCommand command) {
+  return command == ConvertCommand::kExport || command == ConvertCommand::kImport ||
+         command == ConvertCommand::kCheck;
+}
+
+// The options of export, import and check; false with `problem` set.
+bool ApplyExportOption(std::string_view name, std::string_view value, ConvertArgs& parsed,
+                       std::string& problem) {
+  ExportOptions& options = parsed.export_options;
+  if (name == "--format") {
+    parsed.format = FindFormat(value);
+    if (parsed.format == nullptr)
+      problem = "--format: unknown format '" + std::string(value) + "'; the formats are " + FormatNames();
+  } else if (name == "--layout") {
+    const LayoutInfo* layout = FindLayout(value);
+    if (layout == nullptr)
+      problem = "--layout: unknown layout '" + std::string(value) + "'; the layouts are " + LayoutNames();
+    else
+      options.layout = layout->layout;
+  } else if (name == "--range") {
+    if (!ParseRange(value, options))
+      problem = "--range takes A-B, glyph numbers in decimal or 0x hex with 0 <= A <= B <= " +
+                std::to_string(kGlyphCount - 1) + ", not '" + std::string(value) + "'";
+  } else if (name == "--name") {
+    if (!IsIdentifier(value))
+      problem = "--name takes an identifier (a letter or _, then letters, digits and _), not '" +
+                std::string(value) + "'";
+    else
+      options.name = value;
+  }
+  return problem.empty();
 }
 
 // Splits "--name=value" into name and value; other words have no value.
@@ -91,6 +154,7 @@ bool ParseConvertArgs(std::span<const std::string> args, ConvertArgs& parsed,
     problem = std::string(option) + " goes only with " + std::string(name);
     return false;
   };
+  std::vector<std::string_view> given;  // the export options seen, for "given twice"
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& word = args[i];
     if (operands_only || word == "-" || !word.starts_with("-")) {
@@ -121,9 +185,31 @@ bool ParseConvertArgs(std::span<const std::string> args, ConvertArgs& parsed,
     const bool is_scale = name == "--scale";
     const bool is_text = name == "--text", is_place = name == "--place";
     const bool is_family = name == "--family";
-    if (!is_output && !is_scale && !is_text && !is_place && !is_family) {
+    const bool is_export_option = name == "--format" || name == "--layout" || name == "--range" ||
+                                  name == "--name" || name == "--comments";
+    if (!is_output && !is_scale && !is_text && !is_place && !is_family && !is_export_option) {
       problem = "unknown option '" + word + "'";
       return false;
+    }
+    if (is_export_option) {
+      if (!TakesExportOptions(info->command)) {
+        problem = std::string(name) + " goes only with export, import and check";
+        return false;
+      }
+      for (std::string_view seen : given)
+        if (seen == name) {
+          problem = std::string(name) + " given twice";
+          return false;
+        }
+      given.push_back(name);
+      if (name == "--comments") {
+        if (value) {
+          problem = "--comments takes no value";
+          return false;
+        }
+        parsed.export_options.comments = true;
+        continue;
+      }
     }
     if (!value) {
       if (i + 1 == args.size()) {
@@ -132,7 +218,9 @@ bool ParseConvertArgs(std::span<const std::string> args, ConvertArgs& parsed,
       }
       value = args[++i];
     }
-    if (is_output) {
+    if (is_export_option) {
+      if (!ApplyExportOption(name, *value, parsed, problem)) return false;
+    } else if (is_output) {
       if (!info->takes_output) {
         problem = std::string(info->name) + " writes no file: -o does not go with it";
         return false;
@@ -193,6 +281,16 @@ bool ParseConvertArgs(std::span<const std::string> args, ConvertArgs& parsed,
     problem = "only one of the two files can be standard input";
     return false;
   }
+  const FormatInfo& format = *parsed.format;
+  if (!format.text && (!parsed.export_options.name.empty() || parsed.export_options.comments)) {
+    problem = std::string(parsed.export_options.comments ? "--comments" : "--name") +
+              " does not go with --format " + std::string(format.name) + ": raw bytes hold no names or comments";
+    return false;
+  }
+  if (!format.any_layout && parsed.export_options.layout != GlyphLayout::kColumns) {
+    problem = "--format " + std::string(format.name) + " has a fixed layout: --layout takes only columns with it";
+    return false;
+  }
   return true;
 }
 
@@ -205,12 +303,13 @@ std::string ConvertUsage() {
       "Converts the fonts of the Glimmerdot editor (.chr, 1024 bytes: 128 glyphs of 8 x 8\n"
       "pixels) for build pipelines.\n"
       "\n"
-      "  export    write the font as the editor's Export does: 128 \"  dt  \" lines\n"
-      "            (to standard output without -o)\n"
-      "  import    read such an export back into a font file; any line that is not\n"
-      "            in the export format is an error, and nothing is written\n"
+      "  export    write the font in a format (to standard output without -o); without\n"
+      "            options as the editor's Export does: 128 \"  dt  \" lines\n"
+      "  import    read such an export back into a font file; anything that export\n"
+      "            would not write with the same options is an error, and nothing\n"
+      "            is written\n"
       "  check     exit 0 when the export matches the font; otherwise exit 1 and\n"
-      "            list the numbers of the glyphs that differ on standard output\n"
+      "            show every glyph that differs, the font's picture beside the file's\n"
       "  from-psf  take glyphs 0..127 of an 8 x 8 Linux console font (PSF1 or PSF2,\n"
       "            gzip-compressed or not): by their position in the font\n"
       "            (--by-position, the default), or with --by-character the glyph of\n"
@@ -234,12 +333,31 @@ std::string ConvertUsage() {
       "\n"
       "  -o, --output FILE  the file to write; - is standard output\n"
       "  -                  in place of an input file: standard input\n"
+      "  --format F         the export's format (default " + std::string(ExportFormats()[0].name) + ")\n"
+      "  --layout L         the order of a glyph's bytes and bits (default " +
+      std::string(GlyphLayouts()[0].name) + ")\n"
+      "  --range A-B        only glyphs A to B (0 to 127, decimal or 0x hex); import\n"
+      "                     leaves the other glyphs empty\n"
+      "  --name ID          the C array's name (default font); a label line ID: before\n"
+      "                     an assembler table\n"
+      "  --comments         end each glyph with its number and character\n"
       "  --glyphs LIST      transform: the glyphs to change (all 128 without it), as\n"
       "                     numbers and ranges separated by commas, each number\n"
       "                     decimal, 0x hex or a quoted character: 0x41-0x5A,'?',48-57\n"
       "\n"
-      "Operations of transform:\n" +
-      TransformOperationsHelp() +
+      "Formats:\n";
+  for (const FormatInfo& format : ExportFormats()) {
+    std::string name(format.name);
+    name.resize(10, ' ');
+    text += "  " + name + std::string(format.consumer) + "\n";
+  }
+  text += "\nLayouts:\n";
+  for (const LayoutInfo& layout : GlyphLayouts()) {
+    std::string name(layout.name);
+    name.resize(13, ' ');
+    text += "  " + name + std::string(layout.meaning) + "\n";
+  }
+  text += "\nOperations of transform:\n" + TransformOperationsHelp() +
       "\n"
       "An output file is replaced only once it is complete. Exit status: 0 success,\n"
       "1 a check found differences, 2 bad usage or input (the message on standard error).\n";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/export_formats.h"
 #include "convert/glyph_transform.h"
 
 enum class ConvertCommand {
@@ -28,6 +29,9 @@ struct ConvertArgs {
   std::vector<std::string> inputs;  // "-" is standard input
   std::string output = "-";         // "-" is standard output
   int scale = 1;                    // render only
+  // export, import and check: the format and what the export holds.
+  const FormatInfo* format = &ExportFormats()[0];
+  ExportOptions export_options;
   bool text_given = false;          // render --text
   std::string text;
   bool place_baseline = false;      // from-bdf --place baseline (top by default)

@@ -14,7 +14,7 @@
 
 #include "convert/bdf_font.h"
 #include "convert/convert_args.h"
-#include "convert/export_parse.h"
+#include "convert/export_formats.h"
 #include "convert/glyph_compare.h"
 #include "convert/glyph_transform.h"
 #include "convert/gzip_gio.h"
@@ -35,6 +35,8 @@ constexpr int kExitDiffers = 1;
 constexpr int kExitBad = 2;
 
 constexpr char kProgram[] = "glimmerdot-convert";
+// Far beyond any export, with comments and in any format.
+constexpr size_t kMaxExportBytes = 1 << 20;
 // Far beyond any console font, compressed or not.
 constexpr size_t kMaxPsfBytes = 16 << 20;
 // Far beyond the largest BDF fonts (all of Unicode's planes in bitmaps), and
@@ -76,15 +78,22 @@ bool ReadFont(const std::string& path, GlyphSheet& sheet) {
   return true;
 }
 
-// An export text, read strictly; "-" reads standard input.
-bool ReadExport(const std::string& path, GlyphSheet& sheet) {
+// An export in the format and with the options of the command line, read
+// strictly; "-" reads standard input.
+bool ReadExport(const std::string& path, const ConvertArgs& args, GlyphSheet& sheet) {
   std::string text;
-  // One byte more than an export is enough to see that something follows it.
-  if (!ReadWhole(path, kExportSize + 1, text)) return false;
+  // A file cut off at this limit still fails where the export would have ended.
+  if (!ReadWhole(path, kMaxExportBytes, text)) return false;
   ExportParseError error;
-  if (ParseCodeExport(text, sheet, error)) return true;
-  Fail(NameOf(path) + ":" + DescribeExportError(error));
+  if (args.format->read(text, args.export_options, sheet, error)) return true;
+  Fail(NameOf(path) + (error.line > 0 ? ":" : ": ") + DescribeExportError(error));
   return false;
+}
+
+std::string GlyphNumber(int n) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%d (0x%02X)", n, n);
+  return text;
 }
 
 // Standard output for "-"; otherwise the safe writer of Save, so a failure
@@ -114,21 +123,48 @@ int WriteOutput(const std::string& path, std::string_view contents) {
 int Export(const ConvertArgs& args) {
   GlyphSheet sheet;
   if (!ReadFont(args.inputs[0], sheet)) return kExitBad;
-  return WriteOutput(args.output, FormatCodeExport(sheet));
+  const FormatInfo& format = *args.format;
+  if (format.unwritable != nullptr) {
+    const std::vector<int> refused = format.unwritable(sheet, args.export_options);
+    if (!refused.empty()) {
+      std::string glyphs;
+      for (int n : refused) glyphs += (glyphs.empty() ? "" : ", ") + GlyphNumber(n);
+      return Fail("--format " + std::string(format.name) + " holds pixel columns 0 to 4 only; " +
+                  (refused.size() == 1 ? "glyph " : "glyphs ") + glyphs + " of " +
+                  NameOf(args.inputs[0]) + " ha" + (refused.size() == 1 ? "s" : "ve") +
+                  " pixels in columns 5 to 7");
+    }
+  }
+  return WriteOutput(args.output, format.write(sheet, args.export_options));
 }
 
 int Import(const ConvertArgs& args) {
   GlyphSheet sheet;
-  if (!ReadExport(args.inputs[0], sheet)) return kExitBad;
+  if (!ReadExport(args.inputs[0], args, sheet)) return kExitBad;
   return WriteOutput(args.output, EncodeFont(sheet));
+}
+
+// The glyph as 8 rows of '#' (on) and '.' (off), row y of them.
+std::string PictureRow(const GlyphSheet& sheet, int glyph, int y) {
+  std::string row;
+  for (int x = 0; x < kGlyphBytes; ++x) row += GlyphPixel(sheet, glyph, x, y) ? '#' : '.';
+  return row;
 }
 
 int Check(const ConvertArgs& args) {
   GlyphSheet font, exported;
-  if (!ReadFont(args.inputs[0], font) || !ReadExport(args.inputs[1], exported)) return kExitBad;
-  const std::vector<int> differing = DifferingGlyphs(font, exported);
+  if (!ReadFont(args.inputs[0], font) || !ReadExport(args.inputs[1], args, exported)) return kExitBad;
+  const ExportOptions& options = args.export_options;
+  std::vector<int> differing;
+  for (int n : DifferingGlyphs(font, exported))
+    if (n >= options.first && n <= options.last) differing.push_back(n);
   if (differing.empty()) return kExitOk;
-  for (int n : differing) std::printf("%d\n", n);
+  // Each glyph's number, then the font's picture beside the file's.
+  for (int n : differing) {
+    std::printf("%s\n", GlyphNumber(n).c_str());
+    for (int y = 0; y < kGlyphBytes; ++y)
+      std::printf("%s  %s\n", PictureRow(font, n, y).c_str(), PictureRow(exported, n, y).c_str());
+  }
   std::fflush(stdout);
   std::fprintf(stderr, "%s: %s does not match %s: %zu glyph%s differ%s\n", kProgram,
                NameOf(args.inputs[1]).c_str(), NameOf(args.inputs[0]).c_str(), differing.size(),

@@ -3,23 +3,71 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <cstring>
+#include <memory>
 
-#include "common/glib_ptr.h"
+#include "convert/shared_library.h"
+
+namespace {
+
+// GdkPixbuf's functions, loaded only for the commands that read or write
+// PNG: linking GdkPixbuf would cost every command its loading at process start.
+struct Pixbuf {
+  decltype(&gdk_pixbuf_new_from_data) new_from_data = nullptr;
+  decltype(&gdk_pixbuf_save_to_buffer) save_to_buffer = nullptr;
+  decltype(&gdk_pixbuf_loader_new_with_type) loader_new_with_type = nullptr;
+  decltype(&gdk_pixbuf_loader_write) loader_write = nullptr;
+  decltype(&gdk_pixbuf_loader_close) loader_close = nullptr;
+  decltype(&gdk_pixbuf_loader_get_pixbuf) loader_get_pixbuf = nullptr;
+  decltype(&gdk_pixbuf_get_width) get_width = nullptr;
+  decltype(&gdk_pixbuf_get_height) get_height = nullptr;
+  decltype(&gdk_pixbuf_get_n_channels) get_n_channels = nullptr;
+  decltype(&gdk_pixbuf_get_has_alpha) get_has_alpha = nullptr;
+  decltype(&gdk_pixbuf_get_rowstride) get_rowstride = nullptr;
+  decltype(&gdk_pixbuf_read_pixels) read_pixels = nullptr;
+  decltype(&g_object_unref) object_unref = nullptr;
+  decltype(&g_error_free) error_free = nullptr;
+  decltype(&g_free) free = nullptr;
+};
+
+bool LoadPixbuf(Pixbuf& pixbuf, std::string& problem) {
+  void* library = OpenSharedLibrary("libgdk_pixbuf-2.0.so.0", problem);
+  return library != nullptr &&
+         FindSharedFunction(library, "gdk_pixbuf_new_from_data", pixbuf.new_from_data, problem) &&
+         FindSharedFunction(library, "gdk_pixbuf_save_to_buffer", pixbuf.save_to_buffer, problem) &&
+         FindSharedFunction(library, "gdk_pixbuf_loader_new_with_type", pixbuf.loader_new_with_type,
+                            problem) &&
+         FindSharedFunction(library, "gdk_pixbuf_loader_write", pixbuf.loader_write, problem) &&
+         FindSharedFunction(library, "gdk_pixbuf_loader_close", pixbuf.loader_close, problem) &&
+         FindSharedFunction(library, "gdk_pixbuf_loader_get_pixbuf", pixbuf.loader_get_pixbuf, problem) &&
+         FindSharedFunction(library, "gdk_pixbuf_get_width", pixbuf.get_width, problem) &&
+         FindSharedFunction(library, "gdk_pixbuf_get_height", pixbuf.get_height, problem) &&
+         FindSharedFunction(library, "gdk_pixbuf_get_n_channels", pixbuf.get_n_channels, problem) &&
+         FindSharedFunction(library, "gdk_pixbuf_get_has_alpha", pixbuf.get_has_alpha, problem) &&
+         FindSharedFunction(library, "gdk_pixbuf_get_rowstride", pixbuf.get_rowstride, problem) &&
+         FindSharedFunction(library, "gdk_pixbuf_read_pixels", pixbuf.read_pixels, problem) &&
+         FindSharedFunction(library, "g_object_unref", pixbuf.object_unref, problem) &&
+         FindSharedFunction(library, "g_error_free", pixbuf.error_free, problem) &&
+         FindSharedFunction(library, "g_free", pixbuf.free, problem);
+}
+
+}  // namespace
 
 bool EncodePng(const RgbImage& image, std::string& png, std::string& problem) {
+  Pixbuf gdk;
+  if (!LoadPixbuf(gdk, problem)) return false;
   // The pixbuf only borrows the pixels; it never writes to them.
-  GObjectPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_data(
-      image.pixels.data(), GDK_COLORSPACE_RGB, FALSE, 8, image.width, image.height,
-      image.width * 3, nullptr, nullptr));
+  GdkPixbuf* pixbuf = gdk.new_from_data(image.pixels.data(), GDK_COLORSPACE_RGB, FALSE, 8, image.width,
+                                        image.height, image.width * 3, nullptr, nullptr);
+  const std::unique_ptr<GdkPixbuf, decltype(gdk.object_unref)> owned_pixbuf(pixbuf, gdk.object_unref);
   gchar* buffer = nullptr;
   gsize size = 0;
   GError* error = nullptr;
-  if (!gdk_pixbuf_save_to_buffer(pixbuf.get(), &buffer, &size, "png", &error, nullptr)) {
+  if (!gdk.save_to_buffer(pixbuf, &buffer, &size, "png", &error, nullptr)) {
     problem = std::string("PNG encoding failed: ") + (error ? error->message : "unknown error");
-    if (error) g_error_free(error);
+    if (error) gdk.error_free(error);
     return false;
   }
-  GCharPtr owned(buffer);
+  const std::unique_ptr<gchar, decltype(gdk.free)> owned_buffer(buffer, gdk.free);
   png.assign(buffer, size);
   return true;
 }
@@ -41,25 +89,28 @@ bool PngSize(const std::string& png, int& width, int& height) {
 }
 
 bool DecodePng(const std::string& png, RgbImage& image, std::string& problem) {
-  GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type("png", nullptr));
+  Pixbuf gdk;
+  if (!LoadPixbuf(gdk, problem)) return false;
+  GdkPixbufLoader* loader = gdk.loader_new_with_type("png", nullptr);
+  const std::unique_ptr<GdkPixbufLoader, decltype(gdk.object_unref)> owned_loader(loader,
+                                                                                  gdk.object_unref);
   GError* error = nullptr;
   const bool loaded =
-      loader && gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(png.data()),
-                                        png.size(), &error) &&
-      gdk_pixbuf_loader_close(loader.get(), &error);
-  GdkPixbuf* pixbuf = loaded ? gdk_pixbuf_loader_get_pixbuf(loader.get()) : nullptr;  // borrowed
+      loader && gdk.loader_write(loader, reinterpret_cast<const guchar*>(png.data()), png.size(), &error) &&
+      gdk.loader_close(loader, &error);
+  GdkPixbuf* pixbuf = loaded ? gdk.loader_get_pixbuf(loader) : nullptr;  // borrowed
   if (pixbuf == nullptr) {
     problem = std::string("not a PNG image that can be decoded: ") +
               (error ? error->message : "no image in it");
-    if (error) g_error_free(error);
-    if (loader && !loaded) gdk_pixbuf_loader_close(loader.get(), nullptr);
+    if (error) gdk.error_free(error);
+    if (loader && !loaded) gdk.loader_close(loader, nullptr);
     return false;
   }
-  const int width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);
-  const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-  const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
-  const int stride = gdk_pixbuf_get_rowstride(pixbuf);
-  const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+  const int width = gdk.get_width(pixbuf), height = gdk.get_height(pixbuf);
+  const int channels = gdk.get_n_channels(pixbuf);
+  const bool alpha = gdk.get_has_alpha(pixbuf);
+  const int stride = gdk.get_rowstride(pixbuf);
+  const guchar* pixels = gdk.read_pixels(pixbuf);
   RgbImage decoded{width, height, {}};
   decoded.pixels.resize(static_cast<size_t>(width) * height * 3);
   for (int y = 0; y < height; ++y)

@@ -30,6 +30,15 @@ GlyphSheet SheetOf(const std::string& font) {
   return sheet;
 }
 
+// The lines of a check's output that name a glyph, not its pictures.
+std::string GlyphNumbersIn(const std::string& out) {
+  std::string numbers;
+  size_t start = 0;
+  for (size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
+    if (out.find('(', start) < end) numbers += out.substr(start, end + 1 - start);
+  return numbers;
+}
+
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
 // Every pixel of glyphs 0..127 of a font file against an 8 x 8 font's rows.
@@ -148,12 +157,25 @@ TEST(ConvertCheck, PassesOnAFreshExportAndNamesExactlyTheChangedGlyphs) {
   ASSERT_TRUE(WriteWholeFile(dir / "font.chr", font));
   const RunResult stale = Convert({"check", dir / "font.chr", dir / "font.txt"});
   EXPECT_EQ(stale.status, 1);
-  EXPECT_EQ(stale.out, "3\n16\n127\n");
+  EXPECT_EQ(GlyphNumbersIn(stale.out), "3 (0x03)\n16 (0x10)\n127 (0x7F)\n");
+  // Each number is followed by the font's picture beside the file's.
+  const GlyphSheet now = SheetOf(font), then = SheetOf(RandomFont(5));
+  std::string pictures;
+  for (int n : {3, 16, 127}) {
+    pictures += std::to_string(n) + (n == 3 ? " (0x03)\n" : n == 16 ? " (0x10)\n" : " (0x7F)\n");
+    for (int y = 0; y < 8; ++y) {
+      for (const GlyphSheet* sheet : {&now, &then}) {
+        for (int x = 0; x < 8; ++x) pictures += (sheet->bytes[n % 16][n / 16][x] >> y & 1) ? '#' : '.';
+        pictures += sheet == &now ? "  " : "\n";
+      }
+    }
+  }
+  EXPECT_EQ(stale.out, pictures);
   EXPECT_EQ(stale.err, "glimmerdot-convert: " + (dir / "font.txt") + " does not match " +
                            (dir / "font.chr") + ": 3 glyphs differ\n");
 
   // Either file may come from standard input.
-  EXPECT_EQ(Convert({"check", "-", dir / "font.txt"}, font).out, "3\n16\n127\n");
+  EXPECT_EQ(Convert({"check", "-", dir / "font.txt"}, font).out, pictures);
   const RunResult one = Convert({"check", dir / "font.chr", "-"},
                                 FormatCodeExport(SheetOf(font.substr(0, 16) + std::string(1008, '\0'))));
   EXPECT_EQ(one.status, 1);
@@ -344,6 +366,46 @@ TEST(ConvertCommandLine, HelpVersionAndBadUsage) {
     EXPECT_EQ(result.out, "") << says;
     EXPECT_EQ(result.err.rfind("glimmerdot-convert: " + says, 0), 0u) << result.err;
     EXPECT_NE(result.err.find("Try 'glimmerdot-convert --help'"), std::string::npos) << result.err;
+  }
+}
+
+// GIO and GdkPixbuf are loaded by the commands that use them, and only then:
+// loading them would cost every other command several times its run time.
+// The dynamic loader's own report (LD_DEBUG) names every library it loads.
+TEST(ConvertLibraries, OnlyTheCommandsThatNeedGlibLoadIt) {
+  TempDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", RandomFont(8)));
+  const std::string psf = Psf1File(0, 8, PsfRows(256, 8, 8, 9));
+  const RunResult gzip = RunTool({"gzip", "-c"}, psf);
+  ASSERT_EQ(gzip.status, 0);
+  ASSERT_TRUE(WriteWholeFile(dir / "font.psf.gz", gzip.out));
+  ASSERT_TRUE(WriteWholeFile(dir / "font.psf", psf));
+  struct Case {
+    std::vector<std::string> args;
+    bool gio, pixbuf;
+  };
+  const Case cases[] = {
+      {{"export", dir / "font.chr", "--format", "c"}, false, false},
+      {{"check", dir / "font.chr", dir / "font.chr", "--format", "bin", "--range", "0-127"}, false, false},
+      {{"from-psf", dir / "font.psf", "-o", dir / "a.chr"}, false, false},
+      {{"from-psf", dir / "font.psf.gz", "-o", dir / "b.chr"}, true, false},
+      {{"render", dir / "font.chr", "-o", dir / "font.png"}, true, true},  // GdkPixbuf uses GIO
+      {{"from-png", dir / "font.png", "-o", dir / "c.chr"}, true, true},
+      {{"to-bdf", dir / "font.chr", "-o", dir / "font.bdf"}, false, false},
+      {{"from-bdf", dir / "font.bdf", "-o", dir / "d.chr"}, false, false},
+      {{"transform", dir / "font.chr", "-o", dir / "e.chr", "flip-h"}, false, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), GLIMMERDOT_CONVERT);
+    const RunResult result = RunTool(args, "", "", {"LD_DEBUG=libs"});
+    EXPECT_EQ(result.status, 0) << c.args[0] << ": " << result.err;
+    EXPECT_EQ(result.err.find("calling init: ") != std::string::npos, true) << "no loader report";
+    EXPECT_EQ(result.err.find("libgio-2.0.so") != std::string::npos, c.gio) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(result.err.find("libgdk_pixbuf-2.0.so") != std::string::npos, c.pixbuf)
+        << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(result.err.find("libglib-2.0.so") != std::string::npos, c.gio || c.pixbuf)
+        << c.args[0] << " " << c.args[1];
   }
 }
 

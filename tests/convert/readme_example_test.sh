@@ -18,8 +18,9 @@ cd "$tmp"
 head -c 1024 /dev/zero >font.chr
 PATH="$build:$PATH"
 export PATH
-make -s glyphs.inc font.png check-font >make.log 2>&1 || fail "make failed: $(cat make.log)"
+make -s glyphs.inc font.c font.png check-font >make.log 2>&1 || fail "make failed: $(cat make.log)"
 [ "$(wc -c <glyphs.inc)" -eq 6784 ] || fail "glyphs.inc is $(wc -c <glyphs.inc) bytes"
+gcc -std=c99 -Wall -Wextra -pedantic -Werror -c font.c -o font.o || fail "font.c does not compile cleanly"
 [ "$(identify -format '%m %wx%h' font.png)" = "PNG 1072x544" ] || fail "font.png is not the doubled sheet"
 
 # The X11 font's glyphs come in; the preview is one line of 12 characters at scale 4.
@@ -30,5 +31,9 @@ make -s 5x7.chr hello.png >fonts.log 2>&1 || fail "make of the BDF and preview t
 # Glyph 10 changes; the committed export is stale now.
 printf 'x' | dd of=font.chr bs=1 seek=80 conv=notrunc 2>/dev/null
 if make -s check-font >check.log 2>&1; then fail "check-font passed on a stale export"; fi
-grep -qx 10 check.log || fail "check-font did not name glyph 10: $(cat check.log)"
-echo "readme example: export, render, from-bdf, render --text and check work; a stale export fails the check"
+grep -qx '10 (0x0A)' check.log || fail "check-font did not name glyph 10: $(cat check.log)"
+# The font's glyph 10 beside the export's: 'x' (0x78) is pixel column 0 with rows 3 to 6 on.
+grep -qx '\.\.\.\.\.\.\.\.  \.\.\.\.\.\.\.\.' check.log || fail "no picture rows in: $(cat check.log)"
+[ "$(grep -c '^#\.\.\.\.\.\.\.  \.\.\.\.\.\.\.\.$' check.log)" -eq 4 ] ||
+  fail "glyph 10 is not drawn beside the export's: $(cat check.log)"
+echo "readme example: export (dt and C), render, from-bdf, render --text and check work; a stale export fails the check"

@@ -3,64 +3,18 @@
 // bytes, in glyph-number order, as RETLW operands.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "files/code_export.h"
 #include "files/safe_write.h"
+#include "intel_hex.h"
+#include "run_tool.h"
 #include "sheet_fixture.h"
 #include "temp_dir.h"
 
-extern char** environ;
-
 namespace {
-
-// Runs a program found on PATH and waits for it; the exit status, or -1 when
-// it could not be started (errno_out tells why) or did not exit normally.
-int RunProgram(const std::vector<std::string>& args, int& errno_out) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  errno_out = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-  if (errno_out != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
-// The data bytes of an Intel HEX file by byte address; false on a malformed
-// record, a bad checksum or a missing end record.
-bool ReadIntelHex(const std::string& file, std::map<uint32_t, uint8_t>& memory) {
-  std::ifstream in(file);
-  std::string record;
-  uint32_t upper = 0;
-  while (std::getline(in, record)) {
-    if (record.size() < 11 || record[0] != ':' || record.size() % 2 == 0) return false;
-    std::vector<uint8_t> bytes;
-    for (size_t i = 1; i + 1 < record.size(); i += 2)
-      bytes.push_back(static_cast<uint8_t>(std::stoul(record.substr(i, 2), nullptr, 16)));
-    uint8_t sum = 0;
-    for (uint8_t b : bytes) sum = static_cast<uint8_t>(sum + b);
-    if (sum != 0 || bytes.size() != size_t{bytes[0]} + 5u) return false;
-    const uint32_t offset = uint32_t{bytes[1]} << 8 | bytes[2];
-    switch (bytes[3]) {
-      case 0x00:
-        for (size_t i = 0; i < bytes[0]; ++i) memory[upper + offset + i] = bytes[4 + i];
-        break;
-      case 0x01: return true;
-      case 0x04: upper = (uint32_t{bytes[4]} << 8 | bytes[5]) << 16; break;
-      default: return false;
-    }
-  }
-  return false;
-}
 
 TEST(CodeExportConsumer, PicAssemblerBuildsARetlwTableOfTheFontBytes) {
   GlyphSheet sheet = RandomSheet(77);
@@ -75,13 +29,11 @@ TEST(CodeExportConsumer, PicAssemblerBuildsARetlwTableOfTheFontBytes) {
   ASSERT_EQ(WriteFileSafely(dir / "glyphs.txt", FormatCodeExport(sheet)), WriteResult::kOk);
 
   const std::string hex = dir / "table.hex";
-  int spawn_error = 0;
-  const int status = RunProgram({"gpasm", "-q", "-I", dir.path, "-o", hex,
-                                 GLIMMERDOT_SOURCE_DIR "/tests/gpasm/glyph_table.asm"},
-                                spawn_error);
-  if (status == -1 && spawn_error == ENOENT)
+  if (!ToolExists("gpasm"))
     GTEST_SKIP() << "gpasm is not installed (scripts/install-deps.sh installs gputils)";
-  ASSERT_EQ(status, 0) << "gpasm failed on the exported text";
+  const RunResult gpasm = RunTool({"gpasm", "-q", "-I", dir.path, "-o", hex,
+                                   GLIMMERDOT_SOURCE_DIR "/tests/gpasm/glyph_table.asm"});
+  ASSERT_EQ(gpasm.status, 0) << "gpasm failed on the exported text: " << gpasm.out << gpasm.err;
 
   std::map<uint32_t, uint8_t> memory;
   ASSERT_TRUE(ReadIntelHex(hex, memory));

@@ -2,6 +2,9 @@
 // make a command line unusable.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "convert/convert_args.h"
 
 namespace {
@@ -81,17 +84,19 @@ TEST(ConvertArgs, RefusesUnusableCommandLines) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{}, "no command given"},
       {{"convert", "a.chr"}, "unknown command 'convert'"},
-      {{"export"}, "usage: glimmerdot-convert export FONT.chr [-o OUT.txt]"},
-      {{"export", "a.chr", "b.chr"}, "usage: glimmerdot-convert export FONT.chr [-o OUT.txt]"},
+      {{"export"}, "usage: glimmerdot-convert export FONT.chr [-o OUT] [--format F] [--layout L] [--range A-B] [--name ID] [--comments]"},
+      {{"export", "a.chr", "b.chr"}, "usage: glimmerdot-convert export FONT.chr [-o OUT] [--format F] [--layout L] [--range A-B] [--name ID] [--comments]"},
       {{"import", "a.txt"},
-       "import needs -o OUT: usage: glimmerdot-convert import EXPORT.txt -o FONT.chr"},
+       "import needs -o OUT: usage: glimmerdot-convert import FILE -o FONT.chr [--format F] "
+       "[--layout L] [--range A-B]"},
       {{"from-psf", "f.psf"},
        "from-psf needs -o OUT: usage: glimmerdot-convert from-psf CONSOLE.psf[.gz] -o FONT.chr "
        "[--by-position | --by-character]"},
       {{"render", "a.chr"},
        "render needs -o OUT: usage: glimmerdot-convert render FONT.chr -o OUT.png [--scale N] "
        "[--text TEXT]"},
-      {{"check", "a.chr"}, "usage: glimmerdot-convert check FONT.chr EXPORT.txt"},
+      {{"check", "a.chr"},
+       "usage: glimmerdot-convert check FONT.chr FILE [--format F] [--layout L] [--range A-B]"},
       {{"check", "-", "-"}, "only one of the two files can be standard input"},
       {{"check", "a.chr", "a.txt", "-o", "x"}, "check writes no file: -o does not go with it"},
       {{"export", "a.chr", "-o"}, "-o needs a value"},
@@ -122,6 +127,29 @@ TEST(ConvertArgs, RefusesUnusableCommandLines) {
       {{"render", "a.chr", "-o", "a.png", "--text"}, "--text needs a value"},
       {{"render", "a.chr", "-o", "a.png", "--text", "a", "--text", "b"}, "--text given twice"},
       {{"export", "a.chr", "--text", "a"}, "--text goes only with render"},
+      {{"export", "a.chr", "--format", "hex"},
+       "--format: unknown format 'hex'; the formats are dt, retlw, db, gas, avra, ca65, intel, c, bin, "
+       "u8x8, glcdfont"},
+      {{"export", "a.chr", "--layout=cols"},
+       "--layout: unknown layout 'cols'; the layouts are columns, columns-msb, rows, rows-lsb"},
+      {{"export", "a.chr", "--format", "c", "--format", "c"}, "--format given twice"},
+      {{"export", "a.chr", "--comments", "--comments"}, "--comments given twice"},
+      {{"export", "a.chr", "--comments=yes"}, "--comments takes no value"},
+      {{"export", "a.chr", "--layout"}, "--layout needs a value"},
+      {{"render", "a.chr", "-o", "a.png", "--format", "c"}, "--format goes only with export, import and check"},
+      {{"from-psf", "a.psf", "-o", "a.chr", "--comments"}, "--comments goes only with export, import and check"},
+      {{"export", "a.chr", "--format", "bin", "--name", "font"},
+       "--name does not go with --format bin: raw bytes hold no names or comments"},
+      {{"import", "a.bin", "-o", "a.chr", "--comments", "--format=bin"},
+       "--comments does not go with --format bin: raw bytes hold no names or comments"},
+      {{"export", "a.chr", "--format", "u8x8", "--layout", "rows"},
+       "--format u8x8 has a fixed layout: --layout takes only columns with it"},
+      {{"check", "a.chr", "a.c", "--layout", "columns-msb", "--format", "glcdfont"},
+       "--format glcdfont has a fixed layout: --layout takes only columns with it"},
+      {{"export", "a.chr", "--name", "9lives"},
+       "--name takes an identifier (a letter or _, then letters, digits and _), not '9lives'"},
+      {{"export", "a.chr", "--name", "my-font"},
+       "--name takes an identifier (a letter or _, then letters, digits and _), not 'my-font'"},
   };
   for (const auto& [words, message] : cases) {
     ConvertArgs args;
@@ -133,11 +161,80 @@ TEST(ConvertArgs, RefusesUnusableCommandLines) {
 
 TEST(ConvertArgs, HelpNamesEveryCommand) {
   const std::string usage = ConvertUsage();
-  for (const char* command : {"export FONT.chr", "import EXPORT.txt", "check FONT.chr EXPORT.txt",
+  for (const char* command : {"export FONT.chr", "import FILE", "check FONT.chr FILE",
                               "from-psf CONSOLE.psf", "render FONT.chr", "from-bdf FONT.bdf",
                               "to-bdf FONT.chr", "from-png SHEET.png", "--text TEXT", "--by-character",
                               "--place top|baseline", "--family NAME", "--version"})
     EXPECT_NE(usage.find(command), std::string::npos) << command;
+}
+
+// --help lists what the tables hold, each name at the start of its own line.
+TEST(ConvertArgs, HelpListsEveryFormatAndLayoutOfTheTables) {
+  const std::string usage = ConvertUsage();
+  for (const FormatInfo& format : ExportFormats())
+    EXPECT_NE(usage.find("\n  " + std::string(format.name) + " "), std::string::npos) << format.name;
+  for (const LayoutInfo& layout : GlyphLayouts())
+    EXPECT_NE(usage.find("\n  " + std::string(layout.name) + " "), std::string::npos) << layout.name;
+}
+
+// The manual has an entry ".TP" / ".B name" for each of them, '-' written as "\\-".
+TEST(ConvertArgs, TheManualDescribesEveryFormatAndLayoutOfTheTables) {
+  std::ifstream in(GLIMMERDOT_SOURCE_DIR "/data/glimmerdot-convert.1");
+  const std::string manual(std::istreambuf_iterator<char>(in), {});
+  ASSERT_FALSE(manual.empty());
+  auto entry = [](std::string_view name) {
+    std::string escaped;
+    for (char c : name) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+    return ".TP\n.B " + escaped + "\n";
+  };
+  for (const FormatInfo& format : ExportFormats())
+    EXPECT_NE(manual.find(entry(format.name)), std::string::npos) << format.name;
+  for (const LayoutInfo& layout : GlyphLayouts())
+    EXPECT_NE(manual.find(entry(layout.name)), std::string::npos) << layout.name;
+}
+
+TEST(ConvertArgs, ReadsTheExportOptions) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* format;
+    GlyphLayout layout;
+    int first, last;
+    const char* name;
+    bool comments;
+  };
+  const Case cases[] = {
+      {{"export", "a.chr"}, "dt", GlyphLayout::kColumns, 0, 127, "", false},
+      {{"export", "a.chr", "--format", "c", "--layout", "rows", "--range", "65-90", "--name",
+        "glyphs", "--comments"},
+       "c", GlyphLayout::kRows, 65, 90, "glyphs", true},
+      {{"import", "a.s", "-o", "a.chr", "--format=gas", "--layout=rows-lsb", "--range=0x20-0x7F"},
+       "gas", GlyphLayout::kRowsLsb, 32, 127, "", false},
+      {{"check", "a.chr", "a.inc", "--range", "7-7", "--layout", "columns-msb", "--name", "_f1"},
+       "dt", GlyphLayout::kColumnsMsb, 7, 7, "_f1", false},
+      {{"export", "a.chr", "--format", "u8x8", "--layout", "columns"}, "u8x8", GlyphLayout::kColumns,
+       0, 127, "", false},
+  };
+  for (const Case& c : cases) {
+    ConvertArgs args;
+    std::string problem;
+    const std::string line = testing::PrintToString(c.words);
+    ASSERT_TRUE(ParseConvertArgs(c.words, args, problem)) << line << ": " << problem;
+    EXPECT_EQ(args.format->name, c.format) << line;
+    EXPECT_EQ(args.export_options.layout, c.layout) << line;
+    EXPECT_EQ(args.export_options.first, c.first) << line;
+    EXPECT_EQ(args.export_options.last, c.last) << line;
+    EXPECT_EQ(args.export_options.name, c.name) << line;
+    EXPECT_EQ(args.export_options.comments, c.comments) << line;
+  }
+  // Every range that is not A-B within 0..127 with A <= B, named in the message.
+  for (const char* range : {"5", "9-3", "0-128", "-1-5", "a-b", "0x-5", "1-", "1-2-3", "0x80-0x81", " 1-2"}) {
+    ConvertArgs args;
+    std::string problem;
+    const std::vector<std::string> words = {"export", "a.chr", "--range", range};
+    EXPECT_FALSE(ParseConvertArgs(words, args, problem)) << range;
+    EXPECT_EQ(problem, "--range takes A-B, glyph numbers in decimal or 0x hex with 0 <= A <= B <= 127, not '" +
+                           std::string(range) + "'");
+  }
 }
 
 }  // namespace

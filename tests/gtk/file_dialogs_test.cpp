@@ -34,9 +34,9 @@ class GtkEnvironment : public testing::Environment {
       if (server_->display() == nullptr) return false;
       setenv("DISPLAY", server_->name().c_str(), 1);
       setenv("HOME", home_.path.c_str(), 1);
-      setenv("XDG_DATA_HOME", home_.File("data").c_str(), 1);
-      setenv("XDG_CONFIG_HOME", home_.File("config").c_str(), 1);
-      mkdir(home_.File("data").c_str(), 0700);
+      setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
+      setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
+      mkdir((home_ / "data").c_str(), 0700);
       started_ = gtk_init_check(nullptr, nullptr);
     }
     return started_;
@@ -182,7 +182,7 @@ TEST(FileDialogs, ChoosersOfferTheStockButtonsAndTheFontFilters) {
 TEST(FileDialogs, TheActiveFilterIsReadBackOnEveryWayOut) {
   ASSERT_TRUE(StartGtk());
   TempDir dir;
-  const std::string typed = dir.File("typed");
+  const std::string typed = (dir / "typed");
   struct Case {
     int filter;
     gint response;
@@ -223,7 +223,7 @@ TEST(FileDialogs, TheActiveFilterIsReadBackOnEveryWayOut) {
 TEST(FileDialogs, AChosenPathComesBackByteForByte) {
   ASSERT_TRUE(StartGtk());
   TempDir dir;
-  const std::string path = dir.File("f\xE9\xFF.chr");  // Latin-1 bytes, not UTF-8
+  const std::string path = (dir / "f\xE9\xFF.chr");  // Latin-1 bytes, not UTF-8
   std::ofstream(path) << "x";
   Script script({[&] {
                    GtkWidget* dialog = ShownChooser();
@@ -367,7 +367,7 @@ GlyphSheet PatternSheet() {
 TEST(FileDialogs, FontCommandsReportFilesThatCannotBeReadOrWritten) {
   ASSERT_TRUE(StartGtk());
   TempDir dir;
-  const std::string fifo = dir.File("pipe.chr");
+  const std::string fifo = (dir / "pipe.chr");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const GlyphSheet pattern = PatternSheet();
 
@@ -387,14 +387,14 @@ TEST(FileDialogs, FontCommandsReportFilesThatCannotBeReadOrWritten) {
   const Case cases[] = {
       {"/dev/full", 1, "Ошибка при записи файла"},
       {"/proc/font", 0, "Ошибка при создании файла"},  // /proc takes no new file
-      {dir.File("font"), 0, "(none)"},
+      {(dir / "font"), 0, "(none)"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MessageOfCommand([&] { SaveFont(sheet); }, c.path, c.filter), c.message) << c.path;
 
   // The one that worked loads back as the same sheet, without a message.
   GlyphSheet loaded;
-  EXPECT_EQ(MessageOfCommand([&] { LoadFont(loaded); }, dir.File("font.chr")), "(none)");
+  EXPECT_EQ(MessageOfCommand([&] { LoadFont(loaded); }, (dir / "font.chr")), "(none)");
   EXPECT_EQ(std::memcmp(loaded.bytes, pattern.bytes, sizeof loaded.bytes), 0);
 }
 

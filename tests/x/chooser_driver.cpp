@@ -80,7 +80,7 @@ std::string TextProperty(Display* d, Window w, const char* name) {
 }
 
 std::string Xprop(const App& app, Window w, const std::string& property) {
-  const std::string out = app.home().File("xprop.txt");
+  const std::string out = (app.home() / "xprop.txt");
   std::remove(out.c_str());
   const pid_t pid = Spawn({"xprop", "-id", std::to_string(w), property},
                           {std::string("DISPLAY=") + DisplayString(app.display())}, out);

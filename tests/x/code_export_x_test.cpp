@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "../core/file_helpers.h"
+#include "file_helpers.h"
 #include "canvas_input.h"
 #include "chooser_driver.h"
 #include "files/code_export.h"
@@ -115,8 +115,8 @@ TEST_F(ExportCode, TextFilterAddsTxtOnlyToANameWithoutExtension) {
     SCOPED_TRACE(c.typed);
     TempDir out;
     if (c.exists_longer)
-      std::ofstream(out.File(c.written), std::ios::binary) << std::string(10000, 'x');
-    Export(Filter::kText, out.File(c.typed), out.File(c.written));
+      std::ofstream((out / c.written), std::ios::binary) << std::string(10000, 'x');
+    Export(Filter::kText, (out / c.typed), (out / c.written));
     EXPECT_EQ(NamesIn(out.path), std::vector<std::string>{c.written});
   }
   EXPECT_TRUE(OtherToplevels(app).empty()) << "no message after a successful export";
@@ -124,9 +124,9 @@ TEST_F(ExportCode, TextFilterAddsTxtOnlyToANameWithoutExtension) {
 
 TEST_F(ExportCode, AllFilesFilterUsesTheNameAsTypedAndIsNotRemembered) {
   TempDir out;
-  Export(Filter::kAllFiles, out.File("glyphs"), out.File("glyphs"));
+  Export(Filter::kAllFiles, (out / "glyphs"), (out / "glyphs"));
   // The next chooser starts with the text filter again.
-  Export(Filter::kText, out.File("next"), out.File("next.txt"));
+  Export(Filter::kText, (out / "next"), (out / "next.txt"));
   EXPECT_EQ(NamesIn(out.path), (std::vector<std::string>{"glyphs", "next.txt"}));
 }
 
@@ -134,13 +134,13 @@ TEST_F(ExportCode, CancelledChooserWritesNothingAndShowsNothing) {
   TempDir out;
   ASSERT_NE(ClickForChooser(app), 0u) << app.log();
   ASSERT_TRUE(PressKeys(app, Typing::kXTest, {"alt+n"}));
-  ASSERT_TRUE(TypeText(app, Typing::kXTest, out.File("cancelled")));
+  ASSERT_TRUE(TypeText(app, Typing::kXTest, (out / "cancelled")));
   TypeKey(app.display(), XK_Escape);
   ASSERT_TRUE(WaitUntilGone(app, true));
   EXPECT_TRUE(app.WaitForCanvas(screen));
 
   // A later export is handled after anything the cancel could have caused.
-  Export(Filter::kText, out.File("after"), out.File("after.txt"));
+  Export(Filter::kText, (out / "after"), (out / "after.txt"));
   EXPECT_EQ(NamesIn(out.path), (std::vector<std::string>{"after.txt"}));
   EXPECT_TRUE(OtherToplevels(app).empty()) << "no message after a cancel";
 }
@@ -170,7 +170,7 @@ TEST_F(ExportCode, AFileThatCannotBeCreatedIsReportedAndNothingChanges) {
   PointAtExportAgain(app);
   EXPECT_TRUE(app.WaitForCanvas(screen));
   TempDir out;
-  Export(Filter::kText, out.File("glyphs"), out.File("glyphs.txt"));
+  Export(Filter::kText, (out / "glyphs"), (out / "glyphs.txt"));
 }
 
 }  // namespace

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "../core/file_helpers.h"
+#include "file_helpers.h"
+#include "sheet_fixture.h"
 #include "chooser_driver.h"
 #include "files/font_file.h"
 #include "x_harness.h"
@@ -78,13 +79,6 @@ int CheckAndCloseMessage(const App& app, const char* key) {
   return r.width;
 }
 
-// A font whose every glyph differs from its neighbours.
-std::string FontBytes(size_t size, unsigned seed) {
-  std::string bytes(size, '\0');
-  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 37 + seed * 11 + i / 8) & 0xFF);
-  return bytes;
-}
-
 GlyphSheet Decoded(const std::string& bytes) {
   GlyphSheet sheet;
   DecodeFont({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, sheet);
@@ -101,9 +95,9 @@ struct Session {
   // Starts, then opens a new font file `name` through the chooser and waits
   // for the screen to show it; `bytes` is what the file holds.
   bool StartWithFont(const std::string& name, unsigned seed, std::string& bytes) {
-    bytes = FontBytes(1024, seed);
-    return Start() && WriteWholeFile(files.File(name), bytes) &&
-           OpenThroughChooser(app, files.File(name)) &&
+    bytes = RandomBytes(1024, seed);
+    return Start() && WriteWholeFile((files / name), bytes) &&
+           OpenThroughChooser(app, (files / name)) &&
            app.WaitForCanvas(ExpectedCanvas(Decoded(bytes)));
   }
 };
@@ -121,9 +115,9 @@ TEST(FontFileX, OpenShowsTheLoadedFontAtOnceWithNoGlyphHighlighted) {
   unsigned seed = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string bytes = FontBytes(c.size, seed++);
-    ASSERT_TRUE(WriteWholeFile(s.files.File(c.name), bytes));
-    ASSERT_TRUE(OpenThroughChooser(s.app, s.files.File(c.name))) << s.app.log();
+    const std::string bytes = RandomBytes(c.size, seed++);
+    ASSERT_TRUE(WriteWholeFile((s.files / c.name), bytes));
+    ASSERT_TRUE(OpenThroughChooser(s.app, (s.files / c.name))) << s.app.log();
     // The pointer never came near the canvas: the font shows by itself.
     EXPECT_TRUE(s.app.WaitForCanvas(ExpectedCanvas(Decoded(bytes))));
     EXPECT_TRUE(Dialogs(s.app).empty()) << "no message after a good file";
@@ -136,7 +130,7 @@ TEST(FontFileX, AFileThatCannotBeReadShowsTheMessageAndKeepsTheSheet) {
   ASSERT_TRUE(s.StartWithFont("font.chr", 7, font)) << s.app.log();
   const std::vector<uint8_t> screen = ExpectedCanvas(Decoded(font));
 
-  const std::string fifo = s.files.File("pipe.chr");
+  const std::string fifo = (s.files / "pipe.chr");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
     std::string path;
@@ -152,9 +146,9 @@ TEST(FontFileX, AFileThatCannotBeReadShowsTheMessageAndKeepsTheSheet) {
     EXPECT_TRUE(s.app.WaitForCanvas(screen)) << "the sheet and the canvas as they were";
   }
   // The program goes on: the next good file opens.
-  const std::string other = FontBytes(1024, 8);
-  ASSERT_TRUE(WriteWholeFile(s.files.File("other.chr"), other));
-  ASSERT_TRUE(OpenThroughChooser(s.app, s.files.File("other.chr"))) << s.app.log();
+  const std::string other = RandomBytes(1024, 8);
+  ASSERT_TRUE(WriteWholeFile((s.files / "other.chr"), other));
+  ASSERT_TRUE(OpenThroughChooser(s.app, (s.files / "other.chr"))) << s.app.log();
   EXPECT_TRUE(s.app.WaitForCanvas(ExpectedCanvas(Decoded(other))));
 }
 
@@ -162,7 +156,7 @@ TEST(FontFileX, SaveWritesTheSheetWithTheExtensionOfTheActiveFilter) {
   Session s;
   std::string font;
   ASSERT_TRUE(s.StartWithFont("source.chr", 3, font)) << s.app.log();
-  ASSERT_TRUE(WriteWholeFile(s.files.File("old.chr"), std::string(5000, 'o')));
+  ASSERT_TRUE(WriteWholeFile((s.files / "old.chr"), std::string(5000, 'o')));
 
   struct Case {
     Filter filter;
@@ -179,11 +173,11 @@ TEST(FontFileX, SaveWritesTheSheetWithTheExtensionOfTheActiveFilter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    std::remove(s.files.File(c.written).c_str());
-    ASSERT_TRUE(SaveThroughChooser(s.app, c.filter, s.files.File(c.typed))) << s.app.log();
-    ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile(s.files.File(c.written)).size() == 1024; }))
+    std::remove((s.files / c.written).c_str());
+    ASSERT_TRUE(SaveThroughChooser(s.app, c.filter, (s.files / c.typed))) << s.app.log();
+    ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile((s.files / c.written)).size() == 1024; }))
         << c.written << " not written";
-    EXPECT_EQ(ReadWholeFile(s.files.File(c.written)), font) << "the file is the loaded one again";
+    EXPECT_EQ(ReadWholeFile((s.files / c.written)), font) << "the file is the loaded one again";
     EXPECT_TRUE(Dialogs(s.app).empty()) << "no message after a good save";
   }
   EXPECT_EQ(NamesIn(s.files.path), (std::vector<std::string>{"font..chr", "font.bin", "myfont",
@@ -223,7 +217,7 @@ TEST(FontFileX, SavesThatFailShowTheirMessage) {
 TEST(FontFileX, SaveIntoAReadOnlyFolderKeepsTheFileAndShowsTheWriteMessage) {
   Session s(true);
   ASSERT_TRUE(s.Start()) << s.app.log();
-  const std::string folder = s.files.File("shut"), path = folder + "/font.chr";
+  const std::string folder = (s.files / "shut"), path = folder + "/font.chr";
   const std::string old_bytes(5000, 'o');
   ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
   ASSERT_TRUE(WriteWholeFile(path, old_bytes));
@@ -253,16 +247,16 @@ TEST(FontFileX, ChoosersStartInTheWorkingFolder) {
   std::string font;
   ASSERT_TRUE(s.StartWithFont("font.chr", 4, font)) << s.app.log();
   ASSERT_TRUE(SaveThroughChooser(s.app, Filter::kFont, "bare")) << s.app.log();
-  const std::string saved = s.app.home().File("bare.chr");
+  const std::string saved = (s.app.home() / "bare.chr");
   ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile(saved).size() == 1024; })) << s.app.log();
   EXPECT_EQ(ReadWholeFile(saved), font);
 
-  const std::string other = FontBytes(1024, 9);
-  ASSERT_TRUE(WriteWholeFile(s.files.File("other.chr"), other));
+  const std::string other = RandomBytes(1024, 9);
+  ASSERT_TRUE(WriteWholeFile((s.files / "other.chr"), other));
   const Window open = StartChooser(s.app, kOpenButton);
   ASSERT_NE(open, 0u);
   // Typed straight away: the first "/" opens the location field and stays in it.
-  ASSERT_TRUE(Xdotool(s.app, {"type", "--delay", "20", s.files.File("other.chr")}));
+  ASSERT_TRUE(Xdotool(s.app, {"type", "--delay", "20", (s.files / "other.chr")}));
   ASSERT_TRUE(Xdotool(s.app, {"key", "Return"}));
   ASSERT_TRUE(WaitUntilGone(s.app, true));
   EXPECT_TRUE(s.app.WaitForCanvas(ExpectedCanvas(Decoded(other))));
@@ -273,26 +267,26 @@ TEST(FontFileX, CancelAndEscapeLeaveEverythingAsItWas) {
   std::string font;
   ASSERT_TRUE(s.StartWithFont("font.chr", 5, font)) << s.app.log();
   const std::vector<uint8_t> screen = ExpectedCanvas(Decoded(font));
-  ASSERT_TRUE(WriteWholeFile(s.files.File("other.chr"), FontBytes(1024, 6)));
+  ASSERT_TRUE(WriteWholeFile((s.files / "other.chr"), RandomBytes(1024, 6)));
 
   // The Cancel button by its mnemonic, and Escape, with a name already typed.
   for (const char* key : {"alt+c", "Escape"}) {
     SCOPED_TRACE(key);
     const Window open = StartChooser(s.app, kOpenButton);
     ASSERT_NE(open, 0u);
-    ASSERT_TRUE(TypeIntoOpenChooser(s.app, open, Typing::kXdotool, s.files.File("other.chr")));
+    ASSERT_TRUE(TypeIntoOpenChooser(s.app, open, Typing::kXdotool, (s.files / "other.chr")));
     ASSERT_TRUE(Xdotool(s.app, {"key", key}));
     ASSERT_TRUE(WaitUntilGone(s.app, true));
 
     ASSERT_NE(StartChooser(s.app, kSaveButton), 0u);
-    ASSERT_TRUE(Xdotool(s.app, {"type", "--delay", "5", s.files.File("cancelled")}));
+    ASSERT_TRUE(Xdotool(s.app, {"type", "--delay", "5", (s.files / "cancelled")}));
     ASSERT_TRUE(Xdotool(s.app, {"key", key}));
     ASSERT_TRUE(WaitUntilGone(s.app, true));
   }
   // A save after them is handled after anything they could have caused.
-  ASSERT_TRUE(SaveThroughChooser(s.app, Filter::kFont, s.files.File("after"))) << s.app.log();
-  ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile(s.files.File("after.chr")).size() == 1024; }));
-  EXPECT_EQ(ReadWholeFile(s.files.File("after.chr")), font);
+  ASSERT_TRUE(SaveThroughChooser(s.app, Filter::kFont, (s.files / "after"))) << s.app.log();
+  ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile((s.files / "after.chr")).size() == 1024; }));
+  EXPECT_EQ(ReadWholeFile((s.files / "after.chr")), font);
   EXPECT_EQ(NamesIn(s.files.path), (std::vector<std::string>{"after.chr", "font.chr", "other.chr"}));
   EXPECT_TRUE(s.app.WaitForCanvas(screen));
   EXPECT_TRUE(Dialogs(s.app).empty());

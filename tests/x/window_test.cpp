@@ -212,10 +212,10 @@ TEST(MainWindow, WithoutADisplayItSaysWhichAndExitsWithOne) {
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     std::vector<std::string> env = c.env;
     env.push_back("HOME=" + home.path);
-    const pid_t pid = Spawn(argv, env, home.File("log.txt"));
+    const pid_t pid = Spawn(argv, env, (home / "log.txt"));
     ASSERT_GT(pid, 0);
     EXPECT_EQ(WaitForExit(pid, 30), 1);
-    std::ifstream in(home.File("log.txt"));
+    std::ifstream in((home / "log.txt"));
     std::string first_line;
     std::getline(in, first_line);
     EXPECT_EQ(first_line + "\n", c.says);  // its own words come first, not GTK's

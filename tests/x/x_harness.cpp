@@ -18,19 +18,11 @@
 #include <thread>
 
 #include "editor/sheet_render.h"
-
-extern char** environ;
+#include "run_tool.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::vector<char*> CStrings(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (auto& s : strings) pointers.push_back(s.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
 
 int ShiftOf(unsigned long mask) {
   int shift = 0;
@@ -72,51 +64,12 @@ bool WaitUntil(const std::function<bool()>& condition, double seconds) {
   }
 }
 
-TempDir::TempDir() {
-  char pattern[] = "/tmp/glimmerdot-test-XXXXXX";
-  path = mkdtemp(pattern);
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path, ignored);
-}
-
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
             const std::string& log_path, const std::string& working_folder) {
-  std::vector<std::string> args = argv;
-  // The given variables replace inherited ones of the same name.
-  auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=') + 1); };
-  std::vector<std::string> environment = env;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    bool overridden = false;
-    for (const auto& given : env) overridden = overridden || name_of(given) == name_of(entry);
-    if (!overridden) environment.push_back(entry);
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  const std::string log = log_path.empty() ? "/dev/null" : log_path;
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  if (!working_folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str());
-  // Every signal starts at its default, whatever this process ignores.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t all;
-  sigfillset(&all);
-  posix_spawnattr_setsigdefault(&attributes, &all);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  pid_t pid = -1;
-  auto arg_pointers = CStrings(args);
-  auto env_pointers = CStrings(environment);
-  if (posix_spawnp(&pid, args[0].c_str(), &actions, &attributes, arg_pointers.data(),
-                   env_pointers.data()) != 0)
-    pid = -1;
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
+  SpawnFiles files;
+  if (!log_path.empty()) files.out = log_path;
+  files.cwd = working_folder;
+  return SpawnProgram(argv, env, files);
 }
 
 int WaitForExit(pid_t pid, double seconds) {
@@ -193,21 +146,21 @@ App::App(XServer& server, std::vector<std::string> args, std::vector<std::string
   // A cache folder shared by the test run (its font cache is built once,
   // before the first test) or else one of its own.
   const char* shared_cache = std::getenv("XDG_CACHE_HOME");
-  const std::string cache = shared_cache != nullptr ? shared_cache : home_.File("cache");
+  const std::string cache = shared_cache != nullptr ? shared_cache : (home_ / "cache");
   for (std::string entry :
-       {"DISPLAY=" + server.name(), "HOME=" + home_.path, "XDG_DATA_HOME=" + home_.File("data"),
-        "XDG_CONFIG_HOME=" + home_.File("config"), "XDG_CACHE_HOME=" + cache,
+       {"DISPLAY=" + server.name(), "HOME=" + home_.path, "XDG_DATA_HOME=" + (home_ / "data"),
+        "XDG_CONFIG_HOME=" + (home_ / "config"), "XDG_CACHE_HOME=" + cache,
         std::string("NO_AT_BRIDGE=1")})
     environment.push_back(entry);
   for (const char* folder : {"data", "config", "cache"})
-    std::filesystem::create_directories(home_.File(folder));
+    std::filesystem::create_directories((home_ / folder));
   if (as_nobody) {
     // Its own folders become its own; a shared cache is left to the others.
     const passwd* nobody = getpwnam("nobody");
-    for (const std::string& path : {home_.path, home_.File("data"), home_.File("config"), home_.File("cache")})
+    for (const std::string& path : {home_.path, home_ / "data", home_ / "config", home_ / "cache"})
       if (nobody == nullptr || chown(path.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return;
   }
-  pid_ = Spawn(argv, environment, home_.File("log.txt"), home_.path);
+  pid_ = Spawn(argv, environment, (home_ / "log.txt"), home_.path);
 }
 
 App::~App() {
@@ -242,7 +195,7 @@ bool App::WaitUntilShown(double seconds) {
 }
 
 std::string App::log() const {
-  std::ifstream in(home_.File("log.txt"));
+  std::ifstream in((home_ / "log.txt"));
   std::stringstream s;
   s << in.rdbuf();
   return s.str();

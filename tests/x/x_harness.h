@@ -11,17 +11,10 @@
 #include <vector>
 
 #include "editor/glyph_sheet.h"
+#include "temp_dir.h"
 
 // Polls `condition` (flushing nothing of its own) until it holds or `seconds` pass.
 bool WaitUntil(const std::function<bool()>& condition, double seconds = 5.0);
-
-// A folder that is removed with everything in it at the end of its scope.
-struct TempDir {
-  TempDir();
-  ~TempDir();
-  std::string path;
-  std::string File(const std::string& name) const { return path + "/" + name; }
-};
 
 // Runs a program (argv[0] is the path) with extra environment variables (the
 // first of a name wins, over the inherited one too) and returns its pid; its output goes to `log_path` when that is given.

@@ -1,0 +1,3 @@
+// A program that does nothing: what starting a process costs, with or
+// without libraries linked in.
+int main() { return 0; }

@@ -1,0 +1,35 @@
+// Reading any bytes as an export in any format, layout and range of the
+// table (chosen by the first two bytes): a file that is taken gives a sheet
+// whose own export is taken again and gives the same sheet, and a refusal
+// names a place in a text.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "convert/export_formats.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  const auto formats = ExportFormats();
+  const auto layouts = GlyphLayouts();
+  const FormatInfo& format = formats[data[0] % formats.size()];
+  ExportOptions options;
+  options.layout = format.any_layout ? layouts[(data[0] / formats.size()) % layouts.size()].layout
+                                     : GlyphLayout::kColumns;
+  if (data[1] & 0x80) options.first = options.last = data[1] & 0x7F;
+  const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
+
+  GlyphSheet sheet;
+  ExportParseError error;
+  if (format.read(text, options, sheet, error)) {
+    GlyphSheet again;
+    if (!format.read(format.write(sheet, options), options, again, error)) std::abort();
+    if (std::memcmp(again.bytes, sheet.bytes, sizeof sheet.bytes) != 0) std::abort();
+    return 0;
+  }
+  if (error.kind == ExportError::kNone || DescribeExportError(error).empty()) std::abort();
+  if (format.text && (error.line < 1 || error.column < 1)) std::abort();
+  return 0;
+}

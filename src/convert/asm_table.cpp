@@ -1,0 +1,119 @@
+#include "convert/asm_table.h"
+
+namespace {
+
+// A comment after the values, up to the end of the line. Only the delimiters
+// are checked: what a comment says is the reader's own affair.
+bool ReadComment(TextReader& reader, const AsmDialect& dialect, ExportParseError& error) {
+  const ExportParseError at_start = reader.Fail(ExportError::kBadComment);
+  reader.TakeLiteral(dialect.comment_open);
+  const std::string_view rest = reader.RestOfLine();
+  const size_t cr = rest.find('\r');
+  const std::string_view body = rest.substr(0, cr);
+  if (!dialect.comment_close.empty()) {
+    const size_t end = body.find("*/");
+    if (end == std::string_view::npos || end + 2 != body.size() ||
+        !body.ends_with(dialect.comment_close)) {
+      error = at_start;
+      return false;
+    }
+  }
+  for (size_t i = 0; i < body.size(); ++i) reader.Take();
+  return true;
+}
+
+bool ReadDataLine(TextReader& reader, const AsmDialect& dialect, uint8_t* values,
+                  ExportParseError& error) {
+  if (!reader.TakeLiteral(dialect.directive)) {
+    error = reader.Fail(ExportError::kBadPrefix, 0, dialect.directive);
+    return false;
+  }
+  for (int k = 0; k < dialect.values_per_line; ++k) {
+    if (k > 0 && !reader.TakeLiteral(", ")) {
+      error = reader.Fail(ExportError::kExpectedSeparator, k);
+      return false;
+    }
+    if (!ReadHexValue(reader, dialect.hex, k, values[k], error)) return false;
+  }
+  if (reader.Next(dialect.comment_open) && !ReadComment(reader, dialect, error)) return false;
+  if (!reader.TakeLiteral("\n")) {
+    error = reader.Fail(ExportError::kExpectedLineEnd, dialect.values_per_line);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string AsmGlyphLines(const GlyphBytes& bytes, const AsmDialect& dialect) {
+  std::string text;
+  for (int k = 0; k < kGlyphBytes; ++k) {
+    if (k % dialect.values_per_line == 0) {
+      if (k > 0) text += '\n';
+      text += dialect.directive;
+    } else {
+      text += ", ";
+    }
+    AppendHexValue(text, bytes[k], dialect.hex);
+  }
+  return text;
+}
+
+std::string AsmTable(const ExportOptions& options, const AsmDialect& dialect,
+                     const std::vector<std::string>& glyph_lines) {
+  std::string text;
+  if (!options.name.empty()) text += options.name + ":\n";
+  for (int i = 0; i < options.Count(); ++i) {
+    text += glyph_lines[i];
+    if (options.comments) {
+      text += dialect.comment_open;
+      text += GlyphComment(options.first + i);
+      text += dialect.comment_close;
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+std::string WriteAsmTable(const GlyphSheet& sheet, const ExportOptions& options,
+                          const AsmDialect& dialect) {
+  std::vector<std::string> glyph_lines;
+  for (int n = options.first; n <= options.last; ++n)
+    glyph_lines.push_back(AsmGlyphLines(GlyphToBytes(sheet, n, options.layout), dialect));
+  return AsmTable(options, dialect, glyph_lines);
+}
+
+bool ReadAsmTable(std::string_view text, const ExportOptions& options, const AsmDialect& dialect,
+                  GlyphSheet& sheet, ExportParseError& error) {
+  TextReader reader(text);
+  const int lines_per_glyph = kGlyphBytes / dialect.values_per_line;
+  int lines = options.Count() * lines_per_glyph;
+  reader.SetLines(lines);
+  // A label line, whether or not --name asked for one.
+  if (reader.Peek() != ' ' && reader.Peek() != -1 && reader.Peek() != '\n') {
+    if (reader.TakeIdentifier().empty()) {
+      error = reader.Fail(ExportError::kBadPrefix, 0, dialect.directive);
+      return false;
+    }
+    if (!reader.TakeLiteral(":\n")) {
+      error = reader.Fail(ExportError::kExpectedText, 0, ":");
+      return false;
+    }
+    reader.SetLines(++lines);
+  }
+  reader.SetLineValues(dialect.values_per_line);
+  GlyphSheet read;
+  for (int n = options.first; n <= options.last; ++n) {
+    GlyphBytes bytes{};
+    for (int k = 0; k < kGlyphBytes; k += dialect.values_per_line)
+      if (!ReadDataLine(reader, dialect, &bytes[k], error)) return false;
+    GlyphFromBytes(read, n, options.layout, bytes);
+  }
+  if (!reader.AtEnd()) {
+    error = reader.Fail(ExportError::kTooManyLines);
+    return false;
+  }
+  sheet = read;
+  error = {};
+  return true;
+}

@@ -1,0 +1,97 @@
+// What the readers of every text format share: a cursor that knows its line
+// and column, hexadecimal values in the dialects' spellings, identifiers, the
+// glyph comments, and the errors they report.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class ExportError {
+  kNone,
+  kBadPrefix,          // a line that does not start as the format's lines do
+  kExpectedHexPrefix,  // no "0x" (or "$", or "0") where a value starts
+  kLowerCaseDigit,     // a hexadecimal digit a..f
+  kExpectedDigit,      // anything else where a hexadecimal digit belongs
+  kExpectedHexSuffix,  // no "H" where an Intel-style value ends
+  kExpectedSeparator,  // no ", " between two values
+  kMissingValue,       // the line ends before its last value
+  kExpectedLineEnd,    // something after the last value that is not a comment
+  kBadComment,         // a C comment that does not end with " */" at the line's end
+  kCarriageReturn,     // a CR anywhere
+  kEndInsideLine,      // the text stops in the middle of a line
+  kTooFewLines,        // the text stops before its last line
+  kTooManyLines,       // anything after the last line
+  kExpectedText,       // the fixed text of a C file differs from what export writes
+  kBadName,            // an array name that is no identifier
+  kWrongSize,          // a raw binary of the wrong length
+};
+
+struct ExportParseError {
+  ExportError kind = ExportError::kNone;
+  int line = 0;    // counted from 1; 0 for a binary file
+  int column = 0;  // counted from 1, in bytes
+  int found = -1;  // the byte found there, -1 for the end of the text
+  int values = 0;  // whole values on the line before the error; the size for kWrongSize
+  int line_values = 0;  // the values a data line holds; 0 on other lines
+  int lines = 0;        // the lines of the whole text; the bytes for kWrongSize
+  std::string expected;  // the text that belongs there
+};
+
+// "LINE:COLUMN: what is wrong" (or "what is wrong" for a binary file), to be
+// put after the file's name.
+std::string DescribeExportError(const ExportParseError& error);
+
+// How a dialect spells the byte 0x7C.
+enum class HexStyle {
+  kC,       // 0x7C
+  kDollar,  // $7C
+  kIntel,   // 07CH
+};
+
+void AppendHexValue(std::string& text, uint8_t value, HexStyle style);
+
+// The comment text that ends glyph n when comments are asked for: "0x41 'A'",
+// or "0x07" for a glyph that is no printable ASCII character.
+std::string GlyphComment(int glyph);
+
+// A C identifier: a letter or '_', then letters, digits and '_'.
+bool IsIdentifier(std::string_view text);
+
+// Walks a text and remembers where the current line began.
+class TextReader {
+ public:
+  explicit TextReader(std::string_view text) : text_(text) {}
+
+  bool AtEnd() const { return next_ == text_.size(); }
+  int Peek() const { return AtEnd() ? -1 : static_cast<unsigned char>(text_[next_]); }
+  bool Next(std::string_view literal) const { return text_.substr(next_).starts_with(literal); }
+  void Take();
+  // Takes as much of `literal` as matches, so a failure stands where the text departs from it.
+  bool TakeLiteral(std::string_view literal);
+  int line() const { return line_; }
+  // The rest of the current line, without its LF.
+  std::string_view RestOfLine() const;
+  std::string_view TakeIdentifier();  // empty when none starts here
+  // What errors say about the line being read and the whole text.
+  void SetLineValues(int values) { line_values_ = values; }
+  void SetLines(int lines) { lines_ = lines; }
+
+  // The error at the current place. A CR, a line that ends early and a text
+  // that ends early are the same fault wherever they happen, so they are
+  // named as such rather than by what was expected there.
+  ExportParseError Fail(ExportError kind, int values = 0, std::string_view expected = {}) const;
+
+ private:
+  std::string_view text_;
+  size_t next_ = 0;
+  int line_ = 1;
+  size_t line_start_ = 0;
+  int line_values_ = 0;
+  int lines_ = 0;
+};
+
+// One value in `style`; false with `error` set when it is not there. `values`
+// counts the values of the line before it, for the message.
+bool ReadHexValue(TextReader& reader, HexStyle style, int values, uint8_t& value,
+                  ExportParseError& error);

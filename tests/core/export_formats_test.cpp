@@ -1,0 +1,141 @@
+// Each format's reader against its writer: every sheet, layout and option
+// read back exactly, and each way a file departs from what the writer
+// writes reported at its line and column, for the dialects' own spellings.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "convert/export_formats.h"
+#include "sheet_fixture.h"
+
+namespace {
+
+ExportOptions Options(GlyphLayout layout, int first, int last, std::string name, bool comments) {
+  ExportOptions options;
+  options.layout = layout;
+  options.first = first;
+  options.last = last;
+  options.name = std::move(name);
+  options.comments = comments;
+  return options;
+}
+
+// The sheet with only the glyphs first..last, and those narrowed to five
+// columns for a format that holds five.
+GlyphSheet Expected(const GlyphSheet& sheet, const FormatInfo& format, const ExportOptions& options) {
+  GlyphSheet expected;
+  for (int n = options.first; n <= options.last; ++n) {
+    GlyphBytes bytes = GlyphToBytes(sheet, n, GlyphLayout::kColumns);
+    if (format.name == "glcdfont") bytes[5] = bytes[6] = bytes[7] = 0;
+    GlyphFromBytes(expected, n, GlyphLayout::kColumns, bytes);
+  }
+  return expected;
+}
+
+TEST(ExportFormatTable, EveryReaderReadsBackWhatItsWriterWrites) {
+  for (const FormatInfo& format : ExportFormats())
+    for (const LayoutInfo& layout : GlyphLayouts()) {
+      if (!format.any_layout && layout.layout != GlyphLayout::kColumns) continue;
+      for (unsigned seed = 1; seed <= 5; ++seed) {
+        const GlyphSheet sheet = Expected(RandomSheet(seed), format, ExportOptions{});
+        const bool text = format.text;
+        for (const ExportOptions& options :
+             {Options(layout.layout, 0, 127, "", false), Options(layout.layout, 0, 0, text ? "f" : "", text),
+              Options(layout.layout, 127, 127, "", text), Options(layout.layout, 16, 95, text ? "_X9" : "", false)}) {
+          SCOPED_TRACE(std::string(format.name) + " " + std::string(layout.name) + " " +
+                       std::to_string(options.first) + "-" + std::to_string(options.last) +
+                       " seed " + std::to_string(seed));
+          const std::string file = format.write(sheet, options);
+          GlyphSheet read = RandomSheet(seed + 100);
+          ExportParseError error;
+          ASSERT_TRUE(format.read(file, options, read, error)) << DescribeExportError(error);
+          EXPECT_TRUE(SameSheet(read, Expected(sheet, format, options)));
+          // A name and comments are no part of what must match.
+          ExportOptions plain = options;
+          plain.name.clear();
+          plain.comments = false;
+          EXPECT_TRUE(format.read(file, plain, read, error)) << DescribeExportError(error);
+        }
+      }
+    }
+}
+
+struct BadCase {
+  const char* format;
+  ExportOptions written, read;  // the options of export and of import
+  std::function<void(std::string&)> spoil;
+  const char* message;  // the whole description, line and column first
+};
+
+// Where `what` first stands in `text`.
+size_t At(const std::string& text, const std::string& what) { return text.find(what); }
+
+TEST(ExportFormatTable, NamesTheLineAndColumnWhereAFileDepartsFromItsFormat) {
+  const ExportOptions plain;
+  const ExportOptions named = Options(GlyphLayout::kColumns, 0, 127, "glyphs", true);
+  const ExportOptions rows = Options(GlyphLayout::kRows, 0, 127, "", false);
+  const ExportOptions ranged = Options(GlyphLayout::kColumns, 65, 90, "", false);
+  const BadCase cases[] = {
+      {"intel", plain, plain, [](std::string& t) { t[8] = 'h'; },
+       "1:9: expected \"H\" to end value 1, found 'h'"},
+      {"intel", plain, plain, [](std::string& t) { t.erase(5, 1); },
+       "1:6: expected \"0\" to start value 1, found "},
+      {"ca65", plain, plain, [](std::string& t) { t.replace(8, 1, "0x"); },
+       "1:9: expected \"$\" to start value 1, found '0'"},
+      {"retlw", plain, plain, [](std::string& t) { t.insert(At(t, "\n"), ", 0x00"); },
+       "1:13: expected the end of the line after the 1st value, found ','"},
+      {"retlw", plain, plain, [](std::string& t) { t.resize(13 * 800); },
+       "801:1: the file ends after 800 lines; an export has 1024"},
+      {"gas", plain, plain, [](std::string& t) { t.insert(At(t, "\n"), " ; 0x00"); },
+       "1:55: expected the end of the line after the 8th value, found a space"},
+      {"gas", named, plain, [](std::string& t) { t.erase(At(t, " */\n"), 3); },
+       "2:55: a comment must end with \" */\" at the end of its line"},
+      {"dt", named, plain, [](std::string& t) { t.erase(6, 1); },
+       "1:7: expected \":\" (as export writes it with these options), found the end of the line"},
+      {"dt", named, plain, [](std::string& t) { t[2] = '-'; },
+       "1:3: expected \":\" (as export writes it with these options), found '-'"},
+      {"dt", named, plain, [](std::string& t) { t[At(t, "  dt") + 2] = '-'; },
+       "2:3: expected the line to start with \"  dt  \", found '-'"},
+      {"avra", named, plain, [](std::string& t) { t.insert(At(t, " ; "), "\r"); },
+       "2:53: a carriage return (CR): every line ends in a single LF"},
+      {"c", plain, plain, [](std::string& t) { t.replace(At(t, " font["), 5, " glyph"); },
+       "11:28: expected \"font[128][8] = {\" (as export writes it with these options), found 'g'"},
+      {"c", named, plain, [](std::string& t) { t.replace(At(t, "GLYPHS_COUNT"), 6, "FONT"); },
+       "9:9: expected \"GLYPHS_COUNT 128\" (as export writes it with these options), found 'F'"},
+      {"c", rows, plain, [](std::string&) {},
+       "1:60: expected \"columns; written by glimmerdot-convert. */\" (as export writes it with "
+       "these options), found 'r'"},
+      {"c", plain, plain, [](std::string& t) { t.erase(At(t, " },"), 3); },
+       "12:51: expected \" },\" (as export writes it with these options), found the end of the line"},
+      {"c", plain, plain, [](std::string& t) { t.erase(At(t, "0x"), 2); },
+       "12:5: expected \"0x\" to start value 1, found "},
+      {"c", plain, plain, [](std::string& t) { t.replace(0, 7, "/* 1ont"); },
+       "1:4: expected a name (a letter or _, then letters, digits and _), found '1'"},
+      {"u8x8", ranged, plain, [](std::string&) {},
+       "1:29: expected \"0 to 127, a u8x8 font: a 4-byte header, then 8 bytes a tile, layout "
+       "columns; written by glimmerdot-convert. */\" (as export writes it with these options), found '6'"},
+      {"glcdfont", plain, plain, [](std::string& t) { t.insert(At(t, ",\n"), ", 0x00"); },
+       "12:32: expected the end of the line after the 5th value, found a space"},
+      {"glcdfont", plain, plain, [](std::string& t) { t.pop_back(); },
+       "140:3: the file ends without the LF that ends every line"},
+      {"bin", plain, ranged, [](std::string&) {}, "1024 bytes, where this export is 208 bytes"},
+  };
+  GlyphSheet sheet = RandomSheet(3);
+  for (int n = 0; n < kGlyphCount; ++n)
+    for (int x = 5; x < 8; ++x)
+      for (int y = 0; y < 8; ++y) SetGlyphPixel(sheet, n, x, y, false);
+  for (const BadCase& c : cases) {
+    const FormatInfo* format = FindFormat(c.format);
+    ASSERT_NE(format, nullptr);
+    std::string file = format->write(sheet, c.written);
+    c.spoil(file);
+    GlyphSheet read = RandomSheet(4);
+    const GlyphSheet before = read;
+    ExportParseError error;
+    EXPECT_FALSE(format->read(file, c.read, read, error)) << c.format << ": " << c.message;
+    EXPECT_EQ(DescribeExportError(error).substr(0, std::string(c.message).size()), c.message) << c.format;
+    EXPECT_TRUE(SameSheet(read, before)) << c.format << ": the sheet changed";
+  }
+}
+
+}  // namespace
