@@ -109,11 +109,5 @@ bool ReadAsmTable(std::string_view text, const ExportOptions& options, const Asm
       if (!ReadDataLine(reader, dialect, &bytes[k], error)) return false;
     GlyphFromBytes(read, n, options.layout, bytes);
   }
-  if (!reader.AtEnd()) {
-    error = reader.Fail(ExportError::kTooManyLines);
-    return false;
-  }
-  sheet = read;
-  error = {};
-  return true;
+  return FinishReading(reader, read, sheet, error);
 }

@@ -158,13 +158,7 @@ bool ReadCArray(std::string_view text, const ExportOptions& options, CShape shap
   }
   reader.SetLineValues(0);
   if (!ReadFixedText(reader, kTail, error)) return false;
-  if (!reader.AtEnd()) {
-    error = reader.Fail(ExportError::kTooManyLines);
-    return false;
-  }
-  sheet = read;
-  error = {};
-  return true;
+  return FinishReading(reader, read, sheet, error);
 }
 
 std::vector<int> GlyphsWiderThanFive(const GlyphSheet& sheet, const ExportOptions& options) {

@@ -109,6 +109,8 @@ bool ApplyExportOption(std::string_view name, std::string_view value, ConvertArg
   return problem.empty();
 }
 
+}  // namespace
+
 // Splits "--name=value" into name and value; other words have no value.
 std::string_view OptionName(std::string_view word, std::optional<std::string_view>& value) {
   value.reset();
@@ -119,8 +121,6 @@ std::string_view OptionName(std::string_view word, std::optional<std::string_vie
   }
   return word;
 }
-
-}  // namespace
 
 bool ParseConvertArgs(std::span<const std::string> args, ConvertArgs& parsed,
                       std::string& problem) {

@@ -1,6 +1,7 @@
 // The command line of glimmerdot-convert: a command, its files and options.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ struct ConvertArgs {
 // is wrong, for a command line that cannot be run.
 bool ParseConvertArgs(std::span<const std::string> args, ConvertArgs& parsed,
                       std::string& problem);
+
+// Splits "--name=value" into name and value; other words have no value.
+std::string_view OptionName(std::string_view word, std::optional<std::string_view>& value);
 
 // The text of --help.
 std::string ConvertUsage();

@@ -218,3 +218,14 @@ std::string DescribeExportError(const ExportParseError& error) {
   }
   return std::to_string(error.line) + ":" + std::to_string(error.column) + ": " + what;
 }
+
+bool FinishReading(const TextReader& reader, const GlyphSheet& read, GlyphSheet& sheet,
+                   ExportParseError& error) {
+  if (!reader.AtEnd()) {
+    error = reader.Fail(ExportError::kTooManyLines);
+    return false;
+  }
+  sheet = read;
+  error = {};
+  return true;
+}

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "editor/glyph_sheet.h"
+
 enum class ExportError {
   kNone,
   kBadPrefix,          // a line that does not start as the format's lines do
@@ -90,6 +92,11 @@ class TextReader {
   int line_values_ = 0;
   int lines_ = 0;
 };
+
+// The end of a text whose glyphs are all read into `read`: anything after them
+// is an error; otherwise `read` becomes `sheet` and `error` is cleared.
+bool FinishReading(const TextReader& reader, const GlyphSheet& read, GlyphSheet& sheet,
+                   ExportParseError& error);
 
 // One value in `style`; false with `error` set when it is not there. `values`
 // counts the values of the line before it, for the message.

@@ -148,17 +148,6 @@ bool ReadOperation(const TransformOperationInfo& info, std::span<const std::stri
   return false;
 }
 
-// Splits "--name=value" into name and value; other words have no value.
-std::string_view OptionName(std::string_view word, std::optional<std::string_view>& value) {
-  value.reset();
-  const size_t equals = word.find('=');
-  if (word.starts_with("--") && equals != std::string_view::npos) {
-    value = word.substr(equals + 1);
-    return word.substr(0, equals);
-  }
-  return word;
-}
-
 }  // namespace
 
 std::span<const TransformOperationInfo> TransformOperations() { return kOperations; }

@@ -11,24 +11,12 @@
 #include "files/code_export.h"
 #include "files/font_file.h"
 #include "psf_fixture.h"
+#include "convert_run.h"
 #include "run_tool.h"
 #include "sheet_fixture.h"
 #include "temp_dir.h"
 
 namespace {
-
-RunResult Convert(std::vector<std::string> args, const std::string& input = "") {
-  args.insert(args.begin(), GLIMMERDOT_CONVERT);
-  return RunTool(args, input);
-}
-
-std::string RandomFont(unsigned seed) { return EncodeFont(RandomSheet(seed)); }
-
-GlyphSheet SheetOf(const std::string& font) {
-  GlyphSheet sheet;
-  DecodeFont({reinterpret_cast<const uint8_t*>(font.data()), font.size()}, sheet);
-  return sheet;
-}
 
 // The lines of a check's output that name a glyph, not its pictures.
 std::string GlyphNumbersIn(const std::string& out) {
@@ -289,27 +277,6 @@ TEST(ConvertFromPsf, ConvertsDebiansConsoleFontsPixelForPixel) {
   EXPECT_FALSE(Exists(dir / "x.chr"));
 }
 
-// Decodes a PNG file; false when it is not one.
-bool LoadPng(const std::string& path, RgbImage& image) {
-  GError* error = nullptr;
-  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path.c_str(), &error);
-  if (pixbuf == nullptr) {
-    g_error_free(error);
-    return false;
-  }
-  const bool rgb = gdk_pixbuf_get_n_channels(pixbuf) == 3 && !gdk_pixbuf_get_has_alpha(pixbuf);
-  image.width = gdk_pixbuf_get_width(pixbuf);
-  image.height = gdk_pixbuf_get_height(pixbuf);
-  image.pixels.clear();
-  const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
-  for (int y = 0; rgb && y < image.height; ++y) {
-    const guchar* line = pixels + static_cast<size_t>(y) * gdk_pixbuf_get_rowstride(pixbuf);
-    image.pixels.insert(image.pixels.end(), line, line + 3 * image.width);
-  }
-  g_object_unref(pixbuf);
-  return rgb;
-}
-
 TEST(ConvertRender, DrawsTheSheetAsTheCanvasDoesIntoAPngWithoutADisplay) {
   TempDir dir;
   const std::string font = RandomFont(6);
@@ -322,7 +289,9 @@ TEST(ConvertRender, DrawsTheSheetAsTheCanvasDoesIntoAPngWithoutADisplay) {
   EXPECT_EQ(plain.status, 0) << plain.err;
   EXPECT_EQ(plain.err, "");
   RgbImage image;
-  ASSERT_TRUE(LoadPng(dir / "sheet.png", image));
+  int channels = 0;
+  ASSERT_TRUE(LoadPng(dir / "sheet.png", image, &channels));
+  EXPECT_EQ(channels, 3) << "RGB without alpha";
   EXPECT_EQ(image.width, kCanvasWidth);
   EXPECT_EQ(image.height, kCanvasHeight);
   EXPECT_TRUE(image.pixels == canvas) << "the picture is not the canvas image";

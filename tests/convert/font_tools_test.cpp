@@ -14,6 +14,7 @@
 #include "editor/sheet_render.h"
 #include "files/font_file.h"
 #include "psf_fixture.h"
+#include "convert_run.h"
 #include "run_tool.h"
 #include "sheet_fixture.h"
 #include "temp_dir.h"
@@ -22,17 +23,6 @@ namespace {
 
 const std::string kMiscFonts = "/usr/share/fonts/X11/misc/";
 const std::string kConsoleFonts = "/usr/share/consolefonts/";
-
-RunResult Convert(std::vector<std::string> args, const std::string& input = "") {
-  args.insert(args.begin(), GLIMMERDOT_CONVERT);
-  return RunTool(args, input);
-}
-
-GlyphSheet SheetOf(const std::string& font) {
-  GlyphSheet sheet;
-  DecodeFont({reinterpret_cast<const uint8_t*>(font.data()), font.size()}, sheet);
-  return sheet;
-}
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
@@ -92,28 +82,6 @@ std::string RegenerateWithFontForge(const std::string& bdf, const TempDir& folde
   for (const std::string& name : NamesIn(folder.path))  // FontForge adds the pixel size: ff-7.bdf
     if (name.starts_with("ff") && name.ends_with(".bdf")) return folder / name;
   return "";
-}
-
-// A PNG file decoded by GdkPixbuf into 8-bit RGB.
-bool LoadPng(const std::string& path, RgbImage& image) {
-  GError* error = nullptr;
-  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path.c_str(), &error);
-  if (pixbuf == nullptr) {
-    g_error_free(error);
-    return false;
-  }
-  const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-  image.width = gdk_pixbuf_get_width(pixbuf);
-  image.height = gdk_pixbuf_get_height(pixbuf);
-  image.pixels.clear();
-  const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) {
-      const guchar* p = pixels + static_cast<size_t>(y) * gdk_pixbuf_get_rowstride(pixbuf) + x * channels;
-      image.pixels.insert(image.pixels.end(), p, p + 3);
-    }
-  g_object_unref(pixbuf);
-  return true;
 }
 
 TEST(ConvertFromBdf, TakesTheX11MiscFontsPixelForPixelInBothPlacements) {

@@ -17,18 +17,12 @@
 #include "convert/export_formats.h"
 #include "files/font_file.h"
 #include "intel_hex.h"
+#include "convert_run.h"
 #include "run_tool.h"
 #include "sheet_fixture.h"
 #include "temp_dir.h"
 
 namespace {
-
-RunResult Convert(std::vector<std::string> args, const std::string& input = "") {
-  args.insert(args.begin(), GLIMMERDOT_CONVERT);
-  return RunTool(args, input);
-}
-
-std::string RandomFont(unsigned seed) { return EncodeFont(RandomSheet(seed)); }
 
 // Random, but glyph 0 all off and glyph 127 all on.
 std::string EdgeFont(unsigned seed) {

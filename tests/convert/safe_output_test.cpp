@@ -17,13 +17,12 @@
 #include "files/code_export.h"
 #include "files/font_file.h"
 #include "psf_fixture.h"
+#include "convert_run.h"
 #include "run_tool.h"
 #include "sheet_fixture.h"
 #include "temp_dir.h"
 
 namespace {
-
-std::string RandomFont(unsigned seed) { return EncodeFont(RandomSheet(seed)); }
 
 bool HasTemporary(const std::string& folder) {
   for (const std::string& name : NamesIn(folder))
@@ -38,33 +37,9 @@ std::vector<std::string> AsUnprivileged(std::vector<std::string> args) {
   return args;
 }
 
-// Starts a program with every signal at its default and its output thrown away.
-pid_t Start(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  for (int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t all;
-  sigfillset(&all);
-  posix_spawnattr_setsigdefault(&attributes, &all);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ) != 0) pid = -1;
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
 // Runs `args` and sends `signal` after `delay`; the wait status.
 int RunAndSignal(const std::vector<std::string>& args, std::chrono::microseconds delay, int signal) {
-  const pid_t pid = Start(args);
+  const pid_t pid = SpawnProgram(args, {}, {});
   if (pid < 0) return -1;
   std::this_thread::sleep_for(delay);
   kill(pid, signal);
@@ -76,7 +51,7 @@ int RunAndSignal(const std::vector<std::string>& args, std::chrono::microseconds
 std::chrono::microseconds TimeOfOneRun(const std::vector<std::string>& args) {
   const auto start = std::chrono::steady_clock::now();
   int status = 0;
-  waitpid(Start(args), &status, 0);
+  waitpid(SpawnProgram(args, {}, {}), &status, 0);
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
 }
 

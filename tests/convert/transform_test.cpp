@@ -7,6 +7,7 @@
 
 #include "convert/glyph_transform.h"
 #include "files/font_file.h"
+#include "convert_run.h"
 #include "run_tool.h"
 #include "sheet_fixture.h"
 #include "temp_dir.h"
@@ -17,8 +18,6 @@ RunResult Transform(std::vector<std::string> args, const std::string& input = ""
   args.insert(args.begin(), {GLIMMERDOT_CONVERT, "transform"});
   return RunTool(args, input);
 }
-
-std::string RandomFont(unsigned seed) { return EncodeFont(RandomSheet(seed)); }
 
 std::string GlyphBytesOf(const std::string& font, int glyph) { return font.substr(8 * glyph, 8); }
 

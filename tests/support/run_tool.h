@@ -25,7 +25,8 @@ struct SpawnFiles {
 
 // Starts `args` (args[0] is found on PATH when it holds no "/") with `env`
 // ("NAME=value", the first of a name winning, over the inherited one too) and
-// returns its pid, or -1 when it could not start.
+// returns its pid, or -1 when it could not start. Every signal starts at its
+// default and unblocked, whatever this process does with them.
 inline pid_t SpawnProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
                           const SpawnFiles& files) {
   auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=') + 1); };
@@ -60,7 +61,10 @@ inline pid_t SpawnProgram(const std::vector<std::string>& args, const std::vecto
   sigset_t all;
   sigfillset(&all);
   posix_spawnattr_setsigdefault(&attributes, &all);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   pid_t pid = -1;
   if (posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) pid = -1;
   posix_spawnattr_destroy(&attributes);

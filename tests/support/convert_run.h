@@ -1,0 +1,50 @@
+// The built converter run as a build script runs it, and the fonts and
+// pictures that it reads and writes, for the converter's tests.
+#pragma once
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <string>
+#include <vector>
+
+#include "convert/sheet_image.h"
+#include "files/font_file.h"
+#include "run_tool.h"
+#include "sheet_fixture.h"
+
+inline RunResult Convert(std::vector<std::string> args, const std::string& input = "") {
+  args.insert(args.begin(), GLIMMERDOT_CONVERT);
+  return RunTool(args, input);
+}
+
+inline std::string RandomFont(unsigned seed) { return EncodeFont(RandomSheet(seed)); }
+
+inline GlyphSheet SheetOf(const std::string& font) {
+  GlyphSheet sheet;
+  DecodeFont({reinterpret_cast<const uint8_t*>(font.data()), font.size()}, sheet);
+  return sheet;
+}
+
+// A PNG file decoded by GdkPixbuf into 8-bit RGB; `channels` tells how many
+// the file had (3 for RGB, 4 with alpha). False when it is no image.
+inline bool LoadPng(const std::string& path, RgbImage& image, int* channels = nullptr) {
+  GError* error = nullptr;
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path.c_str(), &error);
+  if (pixbuf == nullptr) {
+    g_error_free(error);
+    return false;
+  }
+  const int step = gdk_pixbuf_get_n_channels(pixbuf);
+  if (channels != nullptr) *channels = gdk_pixbuf_get_has_alpha(pixbuf) ? step : 3;
+  image.width = gdk_pixbuf_get_width(pixbuf);
+  image.height = gdk_pixbuf_get_height(pixbuf);
+  image.pixels.clear();
+  const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const guchar* p = pixels + static_cast<size_t>(y) * gdk_pixbuf_get_rowstride(pixbuf) + x * step;
+      image.pixels.insert(image.pixels.end(), p, p + 3);
+    }
+  g_object_unref(pixbuf);
+  return true;
+}
