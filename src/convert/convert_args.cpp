@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "convert/glyph_list.h"
 #include "convert/transform_args.h"
 
 namespace {
@@ -49,31 +50,33 @@ std::optional<int> ParseScale(std::string_view text) {
   return value;
 }
 
-// A glyph number in decimal or 0x hex.
-std::optional<int> ParseGlyphNumber(std::string_view text) {
-  int base = 10;
-  if (text.starts_with("0x") || text.starts_with("0X")) {
-    text.remove_prefix(2);
-    base = 16;
-  }
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 ||
-      value >= kGlyphCount)
-    return std::nullopt;
-  return value;
+// "A-B" with A <= B (or one glyph, A), its numbers in the forms of a glyph
+// list; false for anything else.
+bool ParseRange(std::string_view text, ExportOptions& options) {
+  GlyphRange range;
+  if (ParseGlyphRange(text, range).problem != GlyphListProblem::kNone) return false;
+  options.first = range.first;
+  options.last = range.last;
+  return true;
 }
 
-// "A-B" with A <= B; false for anything else.
-bool ParseRange(std::string_view text, ExportOptions& options) {
-  const size_t dash = text.find('-');
-  if (dash == std::string_view::npos) return false;
-  const std::optional<int> first = ParseGlyphNumber(text.substr(0, dash));
-  const std::optional<int> last = ParseGlyphNumber(text.substr(dash + 1));
-  if (!first || !last || *first > *last) return false;
-  options.first = *first;
-  options.last = *last;
-  return true;
+// The keywords of C99, which no array can be named.
+bool IsCKeyword(std::string_view word) {
+  for (std::string_view keyword :
+       {"auto", "break", "case", "char", "const", "continue", "default", "do", "double", "else",
+        "enum", "extern", "float", "for", "goto", "if", "inline", "int", "long", "register",
+        "restrict", "return", "short", "signed", "sizeof", "static", "struct", "switch", "typedef",
+        "union", "unsigned", "void", "volatile", "while", "_Bool", "_Complex", "_Imaginary"})
+    if (word == keyword) return true;
+  return false;
+}
+
+// The options whose value may follow as the next word.
+bool TakesValue(std::string_view word) {
+  for (std::string_view option : {"-o", "--output", "--scale", "--text", "--place", "--family",
+                                  "--format", "--layout", "--range", "--name", "--glyphs"})
+    if (word == option) return true;
+  return false;
 }
 
 bool TakesExportOptions(ConvertCommand command) {
@@ -97,12 +100,14 @@ bool ApplyExportOption(std::string_view name, std::string_view value, ConvertArg
       options.layout = layout->layout;
   } else if (name == "--range") {
     if (!ParseRange(value, options))
-      problem = "--range takes A-B, glyph numbers in decimal or 0x hex with 0 <= A <= B <= " +
+      problem = "--range takes A-B or one glyph, numbers in decimal, 0x hex or a quoted character with 0 <= A <= B <= " +
                 std::to_string(kGlyphCount - 1) + ", not '" + std::string(value) + "'";
   } else if (name == "--name") {
     if (!IsIdentifier(value))
       problem = "--name takes an identifier (a letter or _, then letters, digits and _), not '" +
                 std::string(value) + "'";
+    else if (IsCKeyword(value))
+      problem = "--name: '" + std::string(value) + "' is a C keyword, so the C array could not have it";
     else
       options.name = value;
   }
@@ -125,13 +130,16 @@ std::string_view OptionName(std::string_view word, std::optional<std::string_vie
 bool ParseConvertArgs(std::span<const std::string> args, ConvertArgs& parsed,
                       std::string& problem) {
   parsed = {};
-  // --help and --version win wherever they stand, before anything is checked.
-  for (const std::string& arg : args) {
+  // --help and --version win wherever they stand, before anything is checked,
+  // unless they are another option's value (render --text --help).
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (arg == "--") break;
     if (arg == "--help" || arg == "-h" || arg == "--version") {
       parsed.command = arg == "--version" ? ConvertCommand::kVersion : ConvertCommand::kHelp;
       return true;
     }
+    if (TakesValue(arg)) ++i;
   }
   if (args.empty()) {
     problem = "no command given";

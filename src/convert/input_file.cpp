@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -24,13 +25,16 @@ InputResult ReadInput(const std::string& path, size_t limit, std::string& bytes)
   const int fd = from_stdin ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return InputResult::kOpenFailed;
   InputResult result = InputResult::kOk;
-  std::string read_bytes(limit, '\0');
+  // The buffer grows as the input comes, up to `limit`: a small file costs
+  // little whatever the limit of its format.
+  std::string read_bytes;
   size_t count = 0;
   if (!Readable(fd, from_stdin)) {
     result = InputResult::kNotAFile;
   } else {
     while (count < limit) {
-      const ssize_t got = read(fd, read_bytes.data() + count, limit - count);
+      if (count == read_bytes.size()) read_bytes.resize(std::min(limit, std::max<size_t>(2 * count, 64 << 10)));
+      const ssize_t got = read(fd, read_bytes.data() + count, read_bytes.size() - count);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) result = InputResult::kReadFailed;
       if (got <= 0) break;

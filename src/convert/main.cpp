@@ -82,8 +82,11 @@ bool ReadFont(const std::string& path, GlyphSheet& sheet) {
 // strictly; "-" reads standard input.
 bool ReadExport(const std::string& path, const ConvertArgs& args, GlyphSheet& sheet) {
   std::string text;
-  // A file cut off at this limit still fails where the export would have ended.
-  if (!ReadWhole(path, kMaxExportBytes, text)) return false;
+  if (!ReadWhole(path, kMaxExportBytes + 1, text)) return false;
+  if (text.size() > kMaxExportBytes) {
+    Fail(NameOf(path) + ": larger than " + std::to_string(kMaxExportBytes) + " bytes, more than any export");
+    return false;
+  }
   ExportParseError error;
   if (args.format->read(text, args.export_options, sheet, error)) return true;
   Fail(NameOf(path) + (error.line > 0 ? ":" : ": ") + DescribeExportError(error));

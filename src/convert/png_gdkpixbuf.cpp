@@ -88,7 +88,30 @@ bool PngSize(const std::string& png, int& width, int& height) {
   return true;
 }
 
+namespace {
+
+// True when every chunk after the signature is whole and the last is IEND:
+// GdkPixbuf takes a file cut inside its image data and makes up the rest.
+bool PngIsWhole(const std::string& png) {
+  size_t at = 8;
+  while (at + 12 <= png.size()) {
+    uint32_t length = 0;
+    for (size_t i = 0; i < 4; ++i) length = length << 8 | static_cast<uint8_t>(png[at + i]);
+    if (length > png.size() - at - 12) return false;
+    const bool end = png.compare(at + 4, 4, "IEND") == 0;
+    at += 12 + length;
+    if (end) return at == png.size();
+  }
+  return false;
+}
+
+}  // namespace
+
 bool DecodePng(const std::string& png, RgbImage& image, std::string& problem) {
+  if (!PngIsWhole(png)) {
+    problem = "the PNG file is cut short or damaged: its chunks do not end in a whole IEND";
+    return false;
+  }
   Pixbuf gdk;
   if (!LoadPixbuf(gdk, problem)) return false;
   GdkPixbufLoader* loader = gdk.loader_new_with_type("png", nullptr);

@@ -95,7 +95,8 @@ long DescriptorOwner(const std::string& path) {
 struct Target {
   std::string path;
   bool names_descriptor = false;  // in a folder of open descriptors
-  int own_descriptor = -1;        // a descriptor of this process that it names
+  int own_descriptor = -1;        // a descriptor of this process that it names, open for writing
+  bool own_read_only = false;     // a descriptor of this process open only for reading
 };
 
 // Follows symbolic links in the last component, so that the file a link
@@ -111,6 +112,7 @@ Target ResolveTarget(std::string path) {
       if (owner == getpid() && number >= 0 && number <= INT_MAX) {
         const int flags = fcntl(static_cast<int>(number), F_GETFL);
         if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY) target.own_descriptor = static_cast<int>(number);
+        target.own_read_only = flags >= 0 && (flags & O_ACCMODE) == O_RDONLY;
       }
       return target;
     }
@@ -220,6 +222,11 @@ WriteResult Write(const std::string& path, std::string_view contents, WriteFacts
   if (target.own_descriptor >= 0) {
     const bool ok = WriteAll(target.own_descriptor, contents) && SyncIfRegular(target.own_descriptor);
     return ok ? WriteResult::kOk : WriteResult::kWriteFailed;
+  }
+  // Opened anew, it would be written from its start over what it holds.
+  if (target.own_read_only) {
+    errno = EBADF;
+    return WriteResult::kCreateFailed;
   }
   // Opening the old file for writing checks the permission to replace it;
   // O_NONBLOCK keeps a FIFO without a reader from blocking.

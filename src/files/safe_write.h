@@ -1,7 +1,8 @@
 // Writing a whole file so that a failure never leaves a partial or truncated
 // file behind: new contents go to a temporary file in the same folder, which
 // is renamed over the old file only once it is complete, and the folder is
-// synced after the rename. A regular file is never written in place.
+// synced after the rename. A regular file named by its path is never written
+// in place.
 #pragma once
 
 #include <string>
@@ -24,8 +25,10 @@ struct WriteFacts {
 
 // Symbolic links are followed, so the file they point to is replaced. Devices,
 // FIFOs and names of open descriptors (/dev/stdout, /dev/fd/N, /proc/PID/fd/N)
-// are written where they stand, never renamed over and never truncated; a
-// descriptor of this process is written through itself.
+// are written where they stand, never renamed over and never truncated: a
+// descriptor of this process through itself, at its own offset (one open only
+// for reading is refused), another process's one opened anew and written from
+// its start.
 WriteResult WriteFileSafely(const std::string& path, std::string_view contents, WriteFacts& facts);
 WriteResult WriteFileSafely(const std::string& path, std::string_view contents);
 

@@ -397,3 +397,19 @@ TEST(ConvertOutput, AFailedWriteIsReportedAndSpoilsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// An input beyond the largest export of any format is refused as such, not
+// judged on its first megabyte.
+TEST(ConvertImport, AnInputLargerThanAnyExportIsRefusedWhole) {
+  TempDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "huge.bin", std::string(2000000, 'x')));
+  const RunResult run = Convert({"import", dir / "huge.bin", "--format", "bin", "-o", dir / "font.chr"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "glimmerdot-convert: " + (dir / "huge.bin") +
+                         ": larger than 1048576 bytes, more than any export\n");
+  EXPECT_EQ(NamesIn(dir.path), std::vector<std::string>{"huge.bin"});
+}
+
+}  // namespace

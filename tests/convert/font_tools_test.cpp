@@ -383,6 +383,13 @@ TEST(ConvertFromPng, RefusesAThirdColourAHalfDarkSquareAndOtherSizesSayingWhere)
   const RunResult not_png = Convert({"from-png", dir / "font.chr", "-o", dir / "out.chr"});
   EXPECT_EQ(not_png.status, 2);
   EXPECT_EQ(not_png.err, "glimmerdot-convert: " + (dir / "font.chr") + ": not a PNG image\n");
+  // A render picture cut in the middle of its image data.
+  const std::string whole = ReadWholeFile(dir / "render.png");
+  ASSERT_TRUE(WriteWholeFile(dir / "cut.png", whole.substr(0, whole.size() / 2)));
+  const RunResult cut = Convert({"from-png", dir / "cut.png", "-o", dir / "out.chr"});
+  EXPECT_EQ(cut.status, 2);
+  EXPECT_EQ(cut.err, "glimmerdot-convert: " + (dir / "cut.png") +
+                         ": the PNG file is cut short or damaged: its chunks do not end in a whole IEND\n");
   EXPECT_FALSE(Exists(dir / "out.chr"));
 }
 

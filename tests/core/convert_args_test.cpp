@@ -65,6 +65,9 @@ TEST(ConvertArgs, ReadsTheFontOptions) {
       {{"render", "a.chr", "-o", "a.png", "--text", "-o x\ny"}, false, false, true, "-o x\ny", ""},
       {{"render", "a.chr", "-o", "a.png", "--text="}, false, false, true, "", ""},
       {{"to-bdf", "a.chr", "-o", "a.bdf", "--family", "Tiny 8"}, false, false, false, "", "Tiny 8"},
+      // An option's value is never taken for --help or --version.
+      {{"render", "a.chr", "-o", "a.png", "--text", "--help"}, false, false, true, "--help", ""},
+      {{"to-bdf", "a.chr", "-o", "a.bdf", "--family", "--version"}, false, false, false, "", "--version"},
   };
   for (const Case& c : cases) {
     ConvertArgs args;
@@ -148,6 +151,8 @@ TEST(ConvertArgs, RefusesUnusableCommandLines) {
        "--format glcdfont has a fixed layout: --layout takes only columns with it"},
       {{"export", "a.chr", "--name", "9lives"},
        "--name takes an identifier (a letter or _, then letters, digits and _), not '9lives'"},
+      {{"export", "a.chr", "--format", "c", "--name", "int"},
+       "--name: 'int' is a C keyword, so the C array could not have it"},
       {{"export", "a.chr", "--name", "my-font"},
        "--name takes an identifier (a letter or _, then letters, digits and _), not 'my-font'"},
   };
@@ -213,6 +218,8 @@ TEST(ConvertArgs, ReadsTheExportOptions) {
        "dt", GlyphLayout::kColumnsMsb, 7, 7, "_f1", false},
       {{"export", "a.chr", "--format", "u8x8", "--layout", "columns"}, "u8x8", GlyphLayout::kColumns,
        0, 127, "", false},
+      {{"export", "a.chr", "--range", "'A'-'Z'"}, "dt", GlyphLayout::kColumns, 65, 90, "", false},
+      {{"export", "a.chr", "--range", "5"}, "dt", GlyphLayout::kColumns, 5, 5, "", false},
   };
   for (const Case& c : cases) {
     ConvertArgs args;
@@ -226,13 +233,13 @@ TEST(ConvertArgs, ReadsTheExportOptions) {
     EXPECT_EQ(args.export_options.name, c.name) << line;
     EXPECT_EQ(args.export_options.comments, c.comments) << line;
   }
-  // Every range that is not A-B within 0..127 with A <= B, named in the message.
-  for (const char* range : {"5", "9-3", "0-128", "-1-5", "a-b", "0x-5", "1-", "1-2-3", "0x80-0x81", " 1-2"}) {
+  // Every range that is not A-B (or A) within 0..127 with A <= B, named in the message.
+  for (const char* range : {"9-3", "0-128", "-1-5", "a-b", "0x-5", "1-", "1-2-3", "0x80-0x81", "'\xC3\xA9'", ""}) {
     ConvertArgs args;
     std::string problem;
     const std::vector<std::string> words = {"export", "a.chr", "--range", range};
     EXPECT_FALSE(ParseConvertArgs(words, args, problem)) << range;
-    EXPECT_EQ(problem, "--range takes A-B, glyph numbers in decimal or 0x hex with 0 <= A <= B <= 127, not '" +
+    EXPECT_EQ(problem, "--range takes A-B or one glyph, numbers in decimal, 0x hex or a quoted character with 0 <= A <= B <= 127, not '" +
                            std::string(range) + "'");
   }
 }

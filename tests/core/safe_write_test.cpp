@@ -51,7 +51,6 @@ struct SmallTmpfs {
   std::string operator/(const std::string& name) const { return dir / name; }
 };
 
-// Writes to `path` until the file system has no room left.
 // What can be read from a descriptor now, without waiting.
 std::string ReadAvailable(int fd) {
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -61,6 +60,7 @@ std::string ReadAvailable(int fd) {
   return bytes;
 }
 
+// Writes to `path` until the file system has no room left.
 void FillUp(const std::string& path) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ASSERT_GE(fd, 0) << std::strerror(errno);
@@ -323,6 +323,15 @@ TEST(SafeWrite, EveryKindOfTargetEndsWhole) {
          EXPECT_EQ(text.substr(text.size() - 2), "F\n");
          return text.substr(0, text.size() - 2);
        }},
+      {"/dev/fd/N of a file open only for reading", false,
+       [&](TempDir& dir, std::string& path, std::string& folder, std::string& after) {
+         folder = dir.path;
+         ASSERT_TRUE(WriteWholeFile(dir / "read.txt", old_bytes));
+         descriptor = open((dir / "read.txt").c_str(), O_RDONLY);
+         path = "/dev/fd/" + std::to_string(descriptor);
+         after = old_bytes;
+       },
+       WriteResult::kCreateFailed},  // read back through the same name, from its start
       {"/proc/self/fd/N of a pipe", false,
        [&](TempDir& dir, std::string& path, std::string& folder, std::string& after) {
          folder = dir.path;
