@@ -2,7 +2,9 @@
 // stopped at random moments, descriptor names as outputs, pipes and FIFOs as
 // inputs.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +14,7 @@
 
 #include <chrono>
 #include <random>
+#include <string_view>
 #include <thread>
 
 #include "files/code_export.h"
@@ -23,19 +26,6 @@
 #include "temp_dir.h"
 
 namespace {
-
-bool HasTemporary(const std::string& folder) {
-  for (const std::string& name : NamesIn(folder))
-    if (name.starts_with(".glimmerdot-")) return true;
-  return false;
-}
-
-// As root, the runs that need an unprivileged user go through setpriv.
-std::vector<std::string> AsUnprivileged(std::vector<std::string> args) {
-  if (geteuid() != 0) return args;
-  args.insert(args.begin(), {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
-  return args;
-}
 
 // Runs `args` and sends `signal` after `delay`; the wait status.
 int RunAndSignal(const std::vector<std::string>& args, std::chrono::microseconds delay, int signal) {
@@ -101,6 +91,12 @@ TEST(ConvertStopped, AKilledRunLeavesTheOldOrTheNewFileNeverAPart) {
     }
     if (c.read_only_folder) {
       EXPECT_EQ(changed, 0);
+      // The runs got as far as writing: one left alone says it cannot replace the file.
+      const RunResult whole_run = RunTool(render(0));
+      EXPECT_EQ(whole_run.status, 2);
+      EXPECT_NE(whole_run.err.find("cannot replace " + target), std::string::npos) << whole_run.err;
+    } else {
+      EXPECT_GT(changed, 0);
     }
     chmod((dir / "out").c_str(), 0777);
     std::filesystem::remove(target);
@@ -153,6 +149,58 @@ TEST(ConvertStopped, AnInterruptedRunLeavesNoTemporaryFileAndDiesOfTheSignal) {
     ASSERT_EQ(ReadWholeFile(dir / "font.png"), whole) << "run " << run;
   }
   EXPECT_GT(stopped, 0);
+}
+
+// Runs caught while their temporary file exists: each is stopped (SIGSTOP) as
+// soon as the file appears, sent SIGINT, SIGTERM or SIGHUP and let go on. The
+// handler must remove the file and the run die of that signal.
+TEST(ConvertStopped, ARunStoppedWhileItsTemporaryFileExistsRemovesIt) {
+  TempDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", RandomFont(4)));
+  const std::vector<std::string> args = {GLIMMERDOT_CONVERT, "render", dir / "font.chr", "-o",
+                                         dir / "font.png", "--scale", "2"};
+  ASSERT_EQ(RunTool(args).status, 0);
+  const std::string whole = ReadWholeFile(dir / "font.png");
+  const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, dir.path.c_str(), IN_CREATE), 0);
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+  int caught = 0;
+  for (int run = 0; run < 3000 && caught < 6; ++run) {
+    const int signal = signals[caught % 3];
+    const pid_t pid = SpawnProgram(args, {}, {});
+    ASSERT_GT(pid, 0);
+    bool stopped = false;
+    int status = 0;
+    while (!stopped && waitpid(pid, &status, WNOHANG) == 0) {
+      pollfd event{watch, POLLIN, 0};
+      if (poll(&event, 1, 1) <= 0) continue;
+      alignas(inotify_event) char buffer[4096];
+      const ssize_t got = read(watch, buffer, sizeof buffer);
+      for (ssize_t at = 0; at < got;) {
+        const auto* created = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (!stopped && std::string_view(created->name).starts_with(".glimmerdot-")) {
+          kill(pid, SIGSTOP);
+          stopped = true;
+        }
+        at += static_cast<ssize_t>(sizeof(inotify_event) + created->len);
+      }
+    }
+    if (!stopped) continue;  // it had ended
+    waitpid(pid, &status, WUNTRACED);
+    const bool temporary_there = HasTemporary(dir.path);
+    if (temporary_there) kill(pid, signal);
+    kill(pid, SIGCONT);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    if (!temporary_there) continue;  // stopped only after its rename
+    ++caught;
+    SCOPED_TRACE("run " + std::to_string(run));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "wait status " << status;
+    EXPECT_FALSE(HasTemporary(dir.path));
+    EXPECT_EQ(ReadWholeFile(dir / "font.png"), whole);
+  }
+  close(watch);
+  EXPECT_EQ(caught, 6) << "too few runs were caught while their temporary file existed";
 }
 
 // The names of standard output write where standard output stands: what

@@ -212,12 +212,6 @@ void GiveAway(const std::string& path) {
   }
 }
 
-bool HasTemporary(const std::string& folder) {
-  for (const std::string& name : NamesIn(folder))
-    if (name.starts_with(".glimmerdot-")) return true;
-  return false;
-}
-
 // Every kind of place a save can go, with what it must leave there. A regular
 // file is only ever replaced whole: when no temporary file can be made beside
 // it, nothing is written.

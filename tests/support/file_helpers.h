@@ -36,3 +36,10 @@ inline std::string PatternBytes(size_t count) {
   for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
   return bytes;
 }
+
+// True when a folder holds a temporary file of the safe writer.
+inline bool HasTemporary(const std::string& folder) {
+  for (const std::string& name : NamesIn(folder))
+    if (name.starts_with(".glimmerdot-")) return true;
+  return false;
+}

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -15,6 +16,14 @@
 #include "temp_dir.h"
 
 extern char** environ;
+
+// `args` run as the unprivileged user "nobody" (through setpriv) when the tests
+// run as root, so that file permissions hold for it; unchanged otherwise.
+inline std::vector<std::string> AsUnprivileged(std::vector<std::string> args) {
+  if (geteuid() != 0) return args;
+  args.insert(args.begin(), {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+  return args;
+}
 
 struct SpawnFiles {
   std::string in = "/dev/null";

@@ -137,9 +137,9 @@ XServer::~XServer() {
 App::App(XServer& server, std::vector<std::string> args, std::vector<std::string> env,
          bool unprivileged)
     : server_(server) {
-  std::vector<std::string> argv = {GLIMMERDOT_BINARY};
   const bool as_nobody = unprivileged && geteuid() == 0;
-  if (as_nobody) argv.insert(argv.begin(), {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+  std::vector<std::string> argv = {GLIMMERDOT_BINARY};
+  if (as_nobody) argv = AsUnprivileged(argv);
   argv.insert(argv.end(), args.begin(), args.end());
   // The caller's variables come first, so that they win over these.
   std::vector<std::string> environment = env;
