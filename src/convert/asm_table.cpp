@@ -2,26 +2,6 @@
 
 namespace {
 
-// A comment after the values, up to the end of the line. Only the delimiters
-// are checked: what a comment says is the reader's own affair.
-bool ReadComment(TextReader& reader, const AsmDialect& dialect, ExportParseError& error) {
-  const ExportParseError at_start = reader.Fail(ExportError::kBadComment);
-  reader.TakeLiteral(dialect.comment_open);
-  const std::string_view rest = reader.RestOfLine();
-  const size_t cr = rest.find('\r');
-  const std::string_view body = rest.substr(0, cr);
-  if (!dialect.comment_close.empty()) {
-    const size_t end = body.find("*/");
-    if (end == std::string_view::npos || end + 2 != body.size() ||
-        !body.ends_with(dialect.comment_close)) {
-      error = at_start;
-      return false;
-    }
-  }
-  for (size_t i = 0; i < body.size(); ++i) reader.Take();
-  return true;
-}
-
 bool ReadDataLine(TextReader& reader, const AsmDialect& dialect, uint8_t* values,
                   ExportParseError& error) {
   if (!reader.TakeLiteral(dialect.directive)) {
@@ -35,7 +15,7 @@ bool ReadDataLine(TextReader& reader, const AsmDialect& dialect, uint8_t* values
     }
     if (!ReadHexValue(reader, dialect.hex, k, values[k], error)) return false;
   }
-  if (reader.Next(dialect.comment_open) && !ReadComment(reader, dialect, error)) return false;
+  if (reader.Next(dialect.comment_open) && !ReadComment(reader, dialect.comment_open, dialect.comment_close, error)) return false;
   if (!reader.TakeLiteral("\n")) {
     error = reader.Fail(ExportError::kExpectedLineEnd, dialect.values_per_line);
     return false;

@@ -96,15 +96,7 @@ bool ReadRow(TextReader& reader, CShape shape, uint8_t* values, ExportParseError
     if (!ReadHexValue(reader, HexStyle::kC, k, values[k], error)) return false;
   }
   if (!ReadFixedText(reader, RowEnd(shape), error)) return false;
-  if (reader.Next(" /* ")) {
-    const std::string_view rest = reader.RestOfLine();
-    const std::string_view body = rest.substr(0, rest.find('\r'));
-    if (body.find("*/") + 2 != body.size() || !body.ends_with(" */")) {
-      error = reader.Fail(ExportError::kBadComment);
-      return false;
-    }
-    for (size_t i = 0; i < body.size(); ++i) reader.Take();
-  }
+  if (reader.Next(" /* ") && !ReadComment(reader, " /* ", " */", error)) return false;
   if (!reader.TakeLiteral("\n")) {
     error = reader.Fail(ExportError::kExpectedLineEnd, count);
     return false;

@@ -1,7 +1,7 @@
 // Reading the editor's code export text back: the dt format with its
-// defaults. Strict: the only text accepted is one the export itself writes,
-// so anything else is reported at the line and column where it first departs
-// from that format.
+// defaults. Strict: the only text accepted is one the export writes, with or
+// without a label line and comments, so anything else is reported at the line
+// and column where it first departs from that format.
 #pragma once
 
 #include <string_view>

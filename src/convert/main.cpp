@@ -93,9 +93,11 @@ bool ReadExport(const std::string& path, const ConvertArgs& args, GlyphSheet& sh
   return false;
 }
 
-std::string GlyphNumber(int n) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%d (0x%02X)", n, n);
+// A glyph or character code as "65 (0x41)".
+std::string GlyphNumber(int64_t code) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%lld (0x%02llX)", static_cast<long long>(code),
+                static_cast<unsigned long long>(code));
   return text;
 }
 
@@ -240,13 +242,6 @@ bool EndsInPng(const std::string& path) {
   return extension == ".png";
 }
 
-std::string Hex(int64_t code) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%lld (0x%02llX)", static_cast<long long>(code),
-                static_cast<unsigned long long>(code));
-  return text;
-}
-
 std::string Plural(int64_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -256,7 +251,7 @@ std::string DescribeBdfError(const BdfFacts& facts) {
   // Inside a glyph the message names it: by code, or by name before its ENCODING
   // and for ENCODING -1.
   std::string glyph;
-  if (facts.in_glyph && facts.code >= 0) glyph = "glyph " + Hex(facts.code) + ": ";
+  if (facts.in_glyph && facts.code >= 0) glyph = "glyph " + GlyphNumber(facts.code) + ": ";
   if (facts.in_glyph && facts.code < 0) {
     std::string name = facts.glyph_name;
     for (char& c : name)
@@ -303,7 +298,7 @@ std::string DescribeBdfError(const BdfFacts& facts) {
       return glyph + "ENDCHAR missing: the glyph goes on past its BBX's rows, into the next "
                      "glyph or to the end of the file";
     case BdfError::kDuplicate:
-      return "a second glyph for code " + Hex(facts.code) + " (the first starts at line " +
+      return "a second glyph for code " + GlyphNumber(facts.code) + " (the first starts at line " +
              std::to_string(facts.first_line) + ")";
     case BdfError::kMissingEndFont: return "the file ends before ENDFONT";
     case BdfError::kTooLarge: break;  // not a line's fault: FromBdf says it
@@ -329,7 +324,7 @@ int FromBdf(const ConvertArgs& args) {
   if (!ReadBdfFont(text, place, sheet, facts)) {
     if (facts.error != BdfError::kTooLarge)
       return Fail(NameOf(path) + ":" + std::to_string(facts.line) + ": " + DescribeBdfError(facts));
-    const std::string glyph = "glyph " + Hex(facts.outside_code) + " (line " +
+    const std::string glyph = "glyph " + GlyphNumber(facts.outside_code) + " (line " +
                               std::to_string(facts.line) + ")";
     if (facts.box_fits)
       return Fail(NameOf(path) + ": " + glyph + " has ink outside the 8 x 8 cell, placed " + placed);

@@ -229,3 +229,21 @@ bool FinishReading(const TextReader& reader, const GlyphSheet& read, GlyphSheet&
   error = {};
   return true;
 }
+
+bool ReadComment(TextReader& reader, std::string_view open, std::string_view close,
+                 ExportParseError& error) {
+  const ExportParseError at_start = reader.Fail(ExportError::kBadComment);
+  reader.TakeLiteral(open);
+  const std::string_view rest = reader.RestOfLine();
+  const std::string_view body = rest.substr(0, rest.find('\r'));
+  if (!close.empty()) {
+    const std::string_view mark = close.substr(close.find_first_not_of(' '));
+    const size_t end = body.find(mark);
+    if (end == std::string_view::npos || end + mark.size() != body.size() || !body.ends_with(close)) {
+      error = at_start;
+      return false;
+    }
+  }
+  for (size_t i = 0; i < body.size(); ++i) reader.Take();
+  return true;
+}

@@ -93,6 +93,12 @@ class TextReader {
   int lines_ = 0;
 };
 
+// A comment from `open` to the end of the line, which must end in `close`,
+// the first close there, unless `close` is empty. Only the delimiters are
+// checked: what a comment says is the reader's own affair.
+bool ReadComment(TextReader& reader, std::string_view open, std::string_view close,
+                 ExportParseError& error);
+
 // The end of a text whose glyphs are all read into `read`: anything after them
 // is an error; otherwise `read` becomes `sheet` and `error` is cleared.
 bool FinishReading(const TextReader& reader, const GlyphSheet& read, GlyphSheet& sheet,

@@ -62,16 +62,18 @@ for deb in "$editor_deb" "$convert_deb"; do
   [ "$mode" = "-rwxr-xr-x" ] || fail "/usr/bin/$program has mode $mode"
 done
 
-# The dependencies come from the libraries the programs link: the editor's
-# include GTK, the converter's include GLib but nothing of GTK or X.
+# The editor's dependencies come from the libraries it links and include GTK.
+# The converter loads GIO and GdkPixbuf on demand, so debian/control names
+# them; beside them it needs nothing of GTK or X.
 editor_depends=$(dpkg-deb -f "$editor_deb" Depends)
 convert_depends=$(dpkg-deb -f "$convert_deb" Depends)
 case $editor_depends in *libgtk2.0-0*) ;; *) fail "the editor depends on: $editor_depends" ;; esac
 case $convert_depends in
   *libgtk*|*libx11*) fail "the converter depends on GTK or X: $convert_depends" ;;
-  *libglib2.0-0*) ;;
-  *) fail "the converter depends on: $convert_depends" ;;
 esac
+for library in libglib2.0-0 libgdk-pixbuf-2.0-0 libc6; do
+  case $convert_depends in *"$library"*) ;; *) fail "the converter does not depend on $library: $convert_depends" ;; esac
+done
 
 root=$tmp/root
 dpkg-deb -x "$editor_deb" "$root"
