@@ -116,6 +116,27 @@ bool ApplyExportOption(std::string_view name, std::string_view value, ConvertArg
 
 }  // namespace
 
+bool TakeOptionValue(std::span<const std::string> words, size_t& i, std::string_view name,
+                     std::optional<std::string_view>& value, std::string& problem) {
+  if (value) return true;
+  if (i + 1 == words.size()) {
+    problem = std::string(name) + " needs a value";
+    return false;
+  }
+  value = words[++i];
+  return true;
+}
+
+bool TakeOutput(std::string_view value, bool& have_output, ConvertArgs& parsed, std::string& problem) {
+  if (have_output || value.empty()) {
+    problem = have_output ? "-o given twice" : "-o needs a file name";
+    return false;
+  }
+  have_output = true;
+  parsed.output = value;
+  return true;
+}
+
 // Splits "--name=value" into name and value; other words have no value.
 std::string_view OptionName(std::string_view word, std::optional<std::string_view>& value) {
   value.reset();
@@ -219,13 +240,7 @@ bool ParseConvertArgs(std::span<const std::string> args, ConvertArgs& parsed,
         continue;
       }
     }
-    if (!value) {
-      if (i + 1 == args.size()) {
-        problem = std::string(name) + " needs a value";
-        return false;
-      }
-      value = args[++i];
-    }
+    if (!TakeOptionValue(args, i, name, value, problem)) return false;
     if (is_export_option) {
       if (!ApplyExportOption(name, *value, parsed, problem)) return false;
     } else if (is_output) {
@@ -233,12 +248,7 @@ bool ParseConvertArgs(std::span<const std::string> args, ConvertArgs& parsed,
         problem = std::string(info->name) + " writes no file: -o does not go with it";
         return false;
       }
-      if (have_output || value->empty()) {
-        problem = have_output ? "-o given twice" : "-o needs a file name";
-        return false;
-      }
-      have_output = true;
-      parsed.output = *value;
+      if (!TakeOutput(*value, have_output, parsed, problem)) return false;
     } else if (is_text) {
       if (!only_with(name, ConvertCommand::kRender, "render")) return false;
       if (parsed.text_given) {

@@ -51,5 +51,13 @@ bool ParseConvertArgs(std::span<const std::string> args, ConvertArgs& parsed,
 // Splits "--name=value" into name and value; other words have no value.
 std::string_view OptionName(std::string_view word, std::optional<std::string_view>& value);
 
+// An option's value: the one after "=", or else the next word, words[++i].
+// False with `problem` set when there is none.
+bool TakeOptionValue(std::span<const std::string> words, size_t& i, std::string_view name,
+                     std::optional<std::string_view>& value, std::string& problem);
+
+// -o's value, given once and not empty, into `parsed.output`.
+bool TakeOutput(std::string_view value, bool& have_output, ConvertArgs& parsed, std::string& problem);
+
 // The text of --help.
 std::string ConvertUsage();

@@ -190,20 +190,9 @@ bool ParseTransformArgs(std::span<const std::string> words, ConvertArgs& parsed,
       problem = "unknown option " + Quoted(word);
       return false;
     }
-    if (!value) {
-      if (i + 1 == words.size()) {
-        problem = std::string(name) + " needs a value";
-        return false;
-      }
-      value = words[++i];
-    }
+    if (!TakeOptionValue(words, i, name, value, problem)) return false;
     if (is_output) {
-      if (have_output || value->empty()) {
-        problem = have_output ? "-o given twice" : "-o needs a file name";
-        return false;
-      }
-      have_output = true;
-      parsed.output = *value;
+      if (!TakeOutput(*value, have_output, parsed, problem)) return false;
       continue;
     }
     if (have_glyphs) {
