@@ -187,7 +187,7 @@ TEST(ConvertStopped, ARunStoppedWhileItsTemporaryFileExistsRemovesIt) {
       }
     }
     if (!stopped) continue;  // it had ended
-    waitpid(pid, &status, WUNTRACED);
+    if (waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) continue;  // it ended first
     const bool temporary_there = HasTemporary(dir.path);
     if (temporary_there) kill(pid, signal);
     kill(pid, SIGCONT);

@@ -225,6 +225,7 @@ TEST(FileDialogs, AChosenPathComesBackByteForByte) {
   TempDir dir;
   const std::string path = (dir / "f\xE9\xFF.chr");  // Latin-1 bytes, not UTF-8
   std::ofstream(path) << "x";
+  int ticks = 0;
   Script script({[&] {
                    GtkWidget* dialog = ShownChooser();
                    if (dialog == nullptr) return false;
@@ -232,10 +233,14 @@ TEST(FileDialogs, AChosenPathComesBackByteForByte) {
                    return true;
                  },
                  [&] {
-                   // The folder loads before the file can be selected.
+                   // The folder loads before the file can be selected; the working
+                   // folder the chooser opened in may still be loading and drop it.
                    GtkWidget* dialog = ShownChooser();
                    GCharPtr selected(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog)));
-                   if (!selected || path != selected.get()) return false;
+                   if (!selected || path != selected.get()) {
+                     if (++ticks % 50 == 0) gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(dialog), path.c_str());
+                     return false;
+                   }
                    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
                    return true;
                  }});
@@ -322,6 +327,7 @@ TEST(FileDialogs, MessageEndsWithOneOnOkAndZeroWhenDestroyedOtherwise) {
 std::string MessageOfCommand(const std::function<void()>& command, const std::string& path,
                              int filter = 0) {
   std::string message = "(none)";
+  int ticks = 0;
   Script script({[&] {
                    GtkWidget* dialog = ShownChooser();
                    if (dialog == nullptr) return false;
@@ -338,7 +344,13 @@ std::string MessageOfCommand(const std::function<void()>& command, const std::st
                    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
                    if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_OPEN) {
                      GCharPtr selected(gtk_file_chooser_get_filename(chooser));
-                     if (!selected || path != selected.get()) return false;
+                     if (!selected || path != selected.get()) {
+                       // The chooser may still be loading the working folder it
+                       // opened in, which drops a selection made meanwhile: ask
+                       // again now and then (a tick is 10 ms).
+                       if (++ticks % 50 == 0) gtk_file_chooser_select_filename(chooser, path.c_str());
+                       return false;
+                     }
                    }
                    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
                    return true;
