@@ -230,6 +230,11 @@ TEST(ConvertInput, PipesAndFifosAreReadFoldersAndDevicesRefused) {
   const RunResult exported = RunTool({GLIMMERDOT_CONVERT, "export", dir / "font.chr", "-o", dir / "font.txt"});
   ASSERT_EQ(exported.status, 0) << exported.err;
   ASSERT_TRUE(WriteWholeFile(dir / "font.psf", Psf1File(0, 8, PsfRows(256, 8, 8, 4))));
+  for (const auto& made : {std::vector<std::string>{"to-bdf", dir / "font.chr", "-o", dir / "font.bdf"},
+                           std::vector<std::string>{"render", dir / "font.chr", "-o", dir / "font.png"}}) {
+    const RunResult run = Convert(made);
+    ASSERT_EQ(run.status, 0) << run.err;
+  }
   struct Case {
     std::string command;  // INPUT stands for the input under test
     std::string file;     // what the input holds
@@ -241,6 +246,10 @@ TEST(ConvertInput, PipesAndFifosAreReadFoldersAndDevicesRefused) {
       {"import INPUT -o out", "font.txt"},
       {"render INPUT -o out.png", "font.chr"},
       {"from-psf INPUT -o out", "font.psf"},
+      {"from-bdf INPUT -o out", "font.bdf"},
+      {"to-bdf INPUT -o out.bdf", "font.chr"},
+      {"from-png INPUT -o out", "font.png"},
+      {"transform INPUT -o out flip-h", "font.chr"},
   };
   for (const Case& c : cases) {
     auto with = [&](const std::string& input) {
