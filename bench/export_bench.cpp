@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/export_formats.h"
+#include "convert/exports/export_formats.h"
 #include "files/font_file.h"
 #include "run_tool.h"
 #include "sheet_fixture.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "convert/bdf_font.h"
+#include "convert/fonts/bdf_font.h"
 
 namespace {
 

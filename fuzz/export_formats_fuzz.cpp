@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "convert/export_formats.h"
+#include "convert/exports/export_formats.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;

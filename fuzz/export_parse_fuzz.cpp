@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/export_parse.h"
+#include "convert/exports/export_parse.h"
 #include "files/code_export.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "convert/psf_font.h"
+#include "convert/fonts/psf_font.h"
 
 // By character: a refusal with words, or a sheet whose characters without a
 // glyph are empty.

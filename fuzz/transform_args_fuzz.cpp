@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/convert_args.h"
-#include "convert/glyph_list.h"
+#include "convert/cli/convert_args.h"
+#include "convert/glyphs/glyph_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "convert/sheet_image.h"
+#include "convert/fonts/sheet_image.h"
 #include "editor/sheet_render.h"
 #include "files/code_export.h"
 #include "files/font_file.h"

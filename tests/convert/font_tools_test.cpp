@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "convert/glyph_layout.h"
-#include "convert/sheet_image.h"
+#include "convert/glyphs/glyph_layout.h"
+#include "convert/fonts/sheet_image.h"
 #include "editor/sheet_render.h"
 #include "files/font_file.h"
 #include "psf_fixture.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/export_formats.h"
+#include "convert/exports/export_formats.h"
 #include "files/font_file.h"
 #include "intel_hex.h"
 #include "convert_run.h"

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "convert/glyph_transform.h"
+#include "convert/glyphs/glyph_transform.h"
 #include "files/font_file.h"
 #include "convert_run.h"
 #include "run_tool.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "convert/bdf_font.h"
-#include "convert/glyph_layout.h"
+#include "convert/fonts/bdf_font.h"
+#include "convert/glyphs/glyph_layout.h"
 #include "sheet_fixture.h"
 
 namespace {

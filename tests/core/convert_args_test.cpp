@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "convert/convert_args.h"
+#include "convert/cli/convert_args.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "convert/export_formats.h"
+#include "convert/exports/export_formats.h"
 #include "sheet_fixture.h"
 
 namespace {

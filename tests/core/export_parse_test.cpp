@@ -5,8 +5,8 @@
 #include <cstring>
 #include <functional>
 
-#include "convert/export_parse.h"
-#include "convert/glyph_compare.h"
+#include "convert/exports/export_parse.h"
+#include "convert/glyphs/glyph_compare.h"
 #include "files/code_export.h"
 #include "files/font_file.h"
 #include "sheet_fixture.h"

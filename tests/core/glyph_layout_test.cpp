@@ -1,4 +1,4 @@
-#include "convert/glyph_layout.h"
+#include "convert/glyphs/glyph_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Glyph numbers, ranges and lists as typed on the command line, and the part
 // of the text each fault is found in.
-#include "convert/glyph_list.h"
+#include "convert/glyphs/glyph_list.h"
 
 #include <gtest/gtest.h>
 

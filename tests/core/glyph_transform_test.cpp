@@ -1,6 +1,6 @@
 // The glyph operations: each one on a hand-drawn glyph, and their laws over
 // random fonts.
-#include "convert/glyph_transform.h"
+#include "convert/glyphs/glyph_transform.h"
 
 #include <gtest/gtest.h>
 

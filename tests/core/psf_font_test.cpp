@@ -5,7 +5,7 @@
 #include <bitset>
 #include <cstring>
 
-#include "convert/psf_font.h"
+#include "convert/fonts/psf_font.h"
 #include "psf_fixture.h"
 
 namespace {

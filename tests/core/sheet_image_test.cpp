@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "convert/glyph_layout.h"
-#include "convert/sheet_image.h"
+#include "convert/glyphs/glyph_layout.h"
+#include "convert/fonts/sheet_image.h"
 #include "editor/sheet_render.h"
 #include "sheet_fixture.h"
 

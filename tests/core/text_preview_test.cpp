@@ -1,8 +1,8 @@
 // Text drawn with the font as an 8-pixel-high display shows it.
 #include <gtest/gtest.h>
 
-#include "convert/glyph_layout.h"
-#include "convert/text_preview.h"
+#include "convert/glyphs/glyph_layout.h"
+#include "convert/glyphs/text_preview.h"
 #include "editor/sheet_render.h"
 #include "sheet_fixture.h"
 

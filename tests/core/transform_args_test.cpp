@@ -1,7 +1,7 @@
 // The transform command line: the font, -o, --glyphs and the operations that
 // follow the font, the messages that name a faulty argument, and the
 // operations listed in --help and the manual page.
-#include "convert/transform_args.h"
+#include "convert/cli/transform_args.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/convert_args.h"
+#include "convert/cli/convert_args.h"
 
 namespace {
 

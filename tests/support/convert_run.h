@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/sheet_image.h"
+#include "convert/fonts/sheet_image.h"
 #include "files/font_file.h"
 #include "run_tool.h"
 #include "sheet_fixture.h"

@@ -1,0 +1,51 @@
+#include "convert/cli/input_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+// What can be read to an end: files and pipes, and a terminal on standard
+// input, where the user ends the text.
+bool Readable(int fd, bool from_stdin) {
+  struct stat status;
+  if (fstat(fd, &status) != 0) return false;
+  if (S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) return true;
+  return from_stdin && S_ISCHR(status.st_mode) && isatty(fd);
+}
+
+}  // namespace
+
+InputResult ReadInput(const std::string& path, size_t limit, std::string& bytes) {
+  const bool from_stdin = path == "-";
+  const int fd = from_stdin ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return InputResult::kOpenFailed;
+  InputResult result = InputResult::kOk;
+  // The buffer grows as the input comes, up to `limit`: a small file costs
+  // little whatever the limit of its format.
+  std::string read_bytes;
+  size_t count = 0;
+  if (!Readable(fd, from_stdin)) {
+    result = InputResult::kNotAFile;
+  } else {
+    while (count < limit) {
+      if (count == read_bytes.size()) read_bytes.resize(std::min(limit, std::max<size_t>(2 * count, 64 << 10)));
+      const ssize_t got = read(fd, read_bytes.data() + count, read_bytes.size() - count);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) result = InputResult::kReadFailed;
+      if (got <= 0) break;
+      count += static_cast<size_t>(got);
+    }
+  }
+  const int error = errno;
+  if (!from_stdin) close(fd);
+  errno = error;
+  if (result != InputResult::kOk) return result;
+  read_bytes.resize(count);
+  bytes = std::move(read_bytes);
+  return InputResult::kOk;
+}

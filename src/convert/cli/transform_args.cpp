@@ -1,0 +1,234 @@
+#include "convert/cli/transform_args.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include "convert/glyphs/glyph_list.h"
+
+namespace {
+
+using K = TransformKind;
+using O = OperandKind;
+
+constexpr TransformOperationInfo kOperations[] = {
+    {"shift-up", K::kShiftUp, O::kPixels, "move the ink up N pixels (1 to 7), losing what leaves"},
+    {"shift-down", K::kShiftDown, O::kPixels, "move the ink down N pixels"},
+    {"shift-left", K::kShiftLeft, O::kPixels, "move the ink left N pixels"},
+    {"shift-right", K::kShiftRight, O::kPixels, "move the ink right N pixels"},
+    {"roll-up", K::kRollUp, O::kPixels, "move the ink up N pixels, wrapping round in the cell"},
+    {"roll-down", K::kRollDown, O::kPixels, "the same, down"},
+    {"roll-left", K::kRollLeft, O::kPixels, "the same, left"},
+    {"roll-right", K::kRollRight, O::kPixels, "the same, right"},
+    {"flip-h", K::kFlipH, O::kNone, "mirror left-right"},
+    {"flip-v", K::kFlipV, O::kNone, "mirror top-bottom"},
+    {"rotate", K::kRotate, O::kDegrees, "turn clockwise about the cell's centre"},
+    {"invert", K::kInvert, O::kNone, "switch every pixel of the cell"},
+    {"bold", K::kBold, O::kNone, "each pixel also sets its right neighbour; column 7 stays"},
+    {"copy", K::kCopy, O::kCopy, "copy glyphs A..B to C.. as they were; ignores --glyphs"},
+    {"clear", K::kClear, O::kNone, "switch every pixel off"},
+};
+
+const TransformOperationInfo* FindOperation(std::string_view name) {
+  for (const TransformOperationInfo& info : kOperations)
+    if (info.name == name) return &info;
+  return nullptr;
+}
+
+std::string_view OperandText(OperandKind operand) {
+  switch (operand) {
+    case O::kNone: return "";
+    case O::kPixels: return "N";
+    case O::kDegrees: return "90|180|270";
+    case O::kCopy: return "A-B C";
+  }
+  return "";
+}
+
+size_t OperandCount(OperandKind operand) {
+  switch (operand) {
+    case O::kNone: return 0;
+    case O::kPixels:
+    case O::kDegrees: return 1;
+    case O::kCopy: return 2;
+  }
+  return 0;
+}
+
+// What an operation lacks when its words run out.
+std::string_view OperandNeeded(OperandKind operand) {
+  switch (operand) {
+    case O::kNone: return "";
+    case O::kPixels: return "a number of pixels (1 to 7)";
+    case O::kDegrees: return "an angle (90, 180 or 270)";
+    case O::kCopy: return "a source A-B and a target C";
+  }
+  return "";
+}
+
+// A plain decimal number; 0, which no operation takes, for anything else.
+int DecimalOrZero(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
+std::string Usage() { return "usage: glimmerdot-convert " + std::string(kTransformUsage); }
+
+// A word in quotes, unless it brings its own.
+std::string Quoted(std::string_view text) {
+  return text.starts_with('\'') ? std::string(text) : "'" + std::string(text) + "'";
+}
+
+// What is wrong with a list, a range or a glyph number, in words.
+std::string DescribeListError(std::string_view text, const GlyphListError& error) {
+  const std::string piece(text.substr(error.at, error.length));
+  switch (error.problem) {
+    case GlyphListProblem::kNone: return "";
+    case GlyphListProblem::kEmpty:
+      if (text.find_first_not_of(" \t") == std::string_view::npos) return "no glyph number given";
+      if (error.at == text.size()) return "a glyph number is missing at the end";
+      return "a glyph number is missing before " + Quoted(text.substr(error.at, 1));
+    case GlyphListProblem::kNotANumber:
+      return Quoted(piece) + " is not a glyph number (decimal, 0x hex or a quoted character)";
+    case GlyphListProblem::kOutOfRange: return piece + " is outside the glyphs 0..127";
+    case GlyphListProblem::kBackwardRange: return "the range " + piece + " runs backwards";
+    case GlyphListProblem::kTrailingText:
+      return "unexpected " + Quoted(piece) + " (numbers and ranges are separated by commas)";
+  }
+  return "";
+}
+
+// The operation `info` from its operand words; false with `problem` set.
+bool ReadOperation(const TransformOperationInfo& info, std::span<const std::string> operands,
+                   GlyphOperation& op, std::string& problem) {
+  op = {};
+  op.kind = info.kind;
+  const std::string name(info.name);
+  std::string written = name;
+  for (const std::string& word : operands) written += " " + word;
+  switch (info.operand) {
+    case O::kNone: return true;
+    case O::kPixels:
+    case O::kDegrees: op.amount = DecimalOrZero(operands[0]); break;
+    case O::kCopy: {
+      GlyphRange source;
+      GlyphListError error = ParseGlyphRange(operands[0], source);
+      if (error.problem != GlyphListProblem::kNone) {
+        problem = written + ": " + DescribeListError(operands[0], error);
+        return false;
+      }
+      error = ParseGlyphNumber(operands[1], op.to);
+      if (error.problem != GlyphListProblem::kNone) {
+        problem = written + ": " + DescribeListError(operands[1], error);
+        return false;
+      }
+      op.first = source.first;
+      op.last = source.last;
+      break;
+    }
+  }
+  switch (CheckOperation(op)) {
+    case TransformError::kNone: return true;
+    case TransformError::kBadPixels:
+      problem = written + ": " + name + " moves by 1 to 7 pixels";
+      return false;
+    case TransformError::kBadDegrees:
+      problem = written + ": rotate turns by 90, 180 or 270 degrees clockwise";
+      return false;
+    case TransformError::kBadGlyph:  // the list reader keeps numbers in 0..127
+    case TransformError::kBackwardRange:
+      problem = written + ": not a range of glyphs";
+      return false;
+    case TransformError::kCopyPastTheEnd:
+      problem = written + ": the copy would run past glyph 127 (to glyph " +
+                std::to_string(op.to + op.last - op.first) + ")";
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::span<const TransformOperationInfo> TransformOperations() { return kOperations; }
+
+bool ParseTransformArgs(std::span<const std::string> words, ConvertArgs& parsed,
+                        std::string& problem) {
+  bool have_output = false, have_glyphs = false, operands_only = false;
+  parsed.glyphs.set();
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (operands_only || word == "-" || !word.starts_with("-")) {
+      if (parsed.inputs.empty()) {  // the first operand is the font
+        parsed.inputs.push_back(word);
+        continue;
+      }
+      const TransformOperationInfo* info = FindOperation(word);
+      if (info == nullptr) {
+        problem = "unknown operation " + Quoted(word);
+        return false;
+      }
+      const size_t count = OperandCount(info->operand);
+      if (words.size() - i - 1 < count) {
+        problem = word + " needs " + std::string(OperandNeeded(info->operand));
+        return false;
+      }
+      GlyphOperation op;
+      if (!ReadOperation(*info, words.subspan(i + 1, count), op, problem)) return false;
+      parsed.operations.push_back(op);
+      i += count;
+      continue;
+    }
+    if (word == "--") {
+      operands_only = true;
+      continue;
+    }
+    std::optional<std::string_view> value;
+    const std::string_view name = OptionName(word, value);
+    const bool is_output = name == "-o" || name == "--output";
+    if (!is_output && name != "--glyphs") {
+      problem = "unknown option " + Quoted(word);
+      return false;
+    }
+    if (!TakeOptionValue(words, i, name, value, problem)) return false;
+    if (is_output) {
+      if (!TakeOutput(*value, have_output, parsed, problem)) return false;
+      continue;
+    }
+    if (have_glyphs) {
+      problem = "--glyphs given twice";
+      return false;
+    }
+    have_glyphs = true;
+    const GlyphListError error = ParseGlyphList(*value, parsed.glyphs);
+    if (error.problem != GlyphListProblem::kNone) {
+      const std::string shown = value->empty() ? "''" : std::string(*value);
+      problem = "--glyphs " + shown + ": " + DescribeListError(*value, error);
+      return false;
+    }
+  }
+  if (parsed.inputs.empty()) {
+    problem = Usage();
+    return false;
+  }
+  if (!have_output) {
+    problem = "transform needs -o OUT: " + Usage();
+    return false;
+  }
+  if (parsed.operations.empty()) {
+    problem = "transform needs at least one operation: " + Usage();
+    return false;
+  }
+  return true;
+}
+
+std::string TransformOperationsHelp() {
+  std::string text;
+  for (const TransformOperationInfo& info : kOperations) {
+    std::string head = "  " + std::string(info.name);
+    if (info.operand != O::kNone) head += " " + std::string(OperandText(info.operand));
+    head.resize(std::max<size_t>(head.size() + 1, 21), ' ');
+    text += head + std::string(info.help) + "\n";
+  }
+  return text;
+}

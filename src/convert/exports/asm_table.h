@@ -1,0 +1,38 @@
+// A font as an assembler data table: one or more lines per glyph of a data
+// directive and its values, an optional label line before them, and an
+// optional comment at the end of each glyph. The assembler formats differ
+// only in their dialect.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/exports/export_options.h"
+#include "convert/glyphs/glyph_layout.h"
+#include "convert/exports/text_reader.h"
+
+struct AsmDialect {
+  std::string_view directive;      // what starts each data line, its indent included
+  HexStyle hex;
+  int values_per_line;             // 8, or 1: a glyph is 8 / values_per_line lines
+  std::string_view comment_open;   // " ; " or " /* "
+  std::string_view comment_close;  // "" or " */"
+};
+
+// The lines of one glyph, without the LF after the last.
+std::string AsmGlyphLines(const GlyphBytes& bytes, const AsmDialect& dialect);
+
+// The whole table around the glyphs' lines: `glyph_lines[i]` is glyph
+// first + i as AsmGlyphLines writes it.
+std::string AsmTable(const ExportOptions& options, const AsmDialect& dialect,
+                     const std::vector<std::string>& glyph_lines);
+
+std::string WriteAsmTable(const GlyphSheet& sheet, const ExportOptions& options,
+                          const AsmDialect& dialect);
+
+// Reads exactly what WriteAsmTable writes with these options, a label and
+// comments allowed whether they were asked for or not. On success `sheet`
+// holds the glyphs of the range and nothing else; on failure it is unchanged.
+bool ReadAsmTable(std::string_view text, const ExportOptions& options, const AsmDialect& dialect,
+                  GlyphSheet& sheet, ExportParseError& error);

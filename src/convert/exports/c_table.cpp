@@ -1,0 +1,163 @@
+#include "convert/exports/c_table.h"
+
+#include <algorithm>
+
+#include "convert/exports/export_formats.h"
+
+namespace {
+
+int BytesPerGlyph(CShape shape) { return shape == CShape::kGlcdfont ? 5 : kGlyphBytes; }
+
+GlyphLayout LayoutOf(const ExportOptions& options, CShape shape) {
+  return shape == CShape::kGlyphRows ? options.layout : GlyphLayout::kColumns;
+}
+
+std::string UpperCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+std::string HexByte(int value) {
+  std::string text;
+  AppendHexValue(text, static_cast<uint8_t>(value), HexStyle::kC);
+  return text;
+}
+
+// Everything before the first glyph, for an array named `name`.
+std::string Head(const ExportOptions& options, CShape shape, const std::string& name) {
+  const std::string macro = UpperCase(name);
+  const std::string count = std::to_string(options.Count());
+  std::string what;
+  std::string declarator;
+  switch (shape) {
+    case CShape::kGlyphRows:
+      what = "8 bytes each, layout " + std::string(LayoutName(options.layout));
+      declarator = name + "[" + count + "][8]";
+      break;
+    case CShape::kU8x8:
+      what = "a u8x8 font: a 4-byte header, then 8 bytes a tile, layout columns";
+      declarator = name + "[" + std::to_string(4 + kGlyphBytes * options.Count()) + "]";
+      break;
+    case CShape::kGlcdfont:
+      what = "5 bytes each (pixel columns 0 to 4), layout columns";
+      declarator = name + "[" + std::to_string(5 * options.Count()) + "]";
+      break;
+  }
+  std::string text = "/* " + name + ": 8 x 8 pixel glyphs " + std::to_string(options.first) +
+                     " to " + std::to_string(options.last) + ", " + what +
+                     "; written by glimmerdot-convert. */\n"
+                     "#include <stdint.h>\n"
+                     "\n"
+                     "#ifndef " + macro + "_STORAGE\n"
+                     "#define " + macro + "_STORAGE\n"
+                     "#endif\n"
+                     "\n"
+                     "#define " + macro + "_FIRST " + std::to_string(options.first) + "\n"
+                     "#define " + macro + "_COUNT " + count + "\n"
+                     "\n"
+                     "const uint8_t " + macro + "_STORAGE " + declarator + " = {\n";
+  if (shape == CShape::kU8x8)
+    text += "  " + HexByte(options.first) + ", " + HexByte(options.last) +
+            ", 0x01, 0x01, /* first code, last code, tile width, tile height */\n";
+  return text;
+}
+
+constexpr std::string_view kTail = "};\n";
+
+std::string_view RowStart(CShape shape) { return shape == CShape::kGlyphRows ? "  { " : "  "; }
+std::string_view RowEnd(CShape shape) { return shape == CShape::kGlyphRows ? " }," : ","; }
+
+// Takes `expected` from the reader; false at the first byte that differs.
+bool ReadFixedText(TextReader& reader, std::string_view expected, ExportParseError& error) {
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (reader.Peek() != static_cast<unsigned char>(expected[i])) {
+      const std::string_view rest = expected.substr(i);
+      // An empty expected text is the end of the line.
+      error = reader.Fail(ExportError::kExpectedText, 0, rest.substr(0, rest.find('\n')));
+      return false;
+    }
+    reader.Take();
+  }
+  return true;
+}
+
+bool ReadRow(TextReader& reader, CShape shape, uint8_t* values, ExportParseError& error) {
+  const int count = BytesPerGlyph(shape);
+  if (!reader.TakeLiteral(RowStart(shape))) {
+    error = reader.Fail(ExportError::kBadPrefix, 0, RowStart(shape));
+    return false;
+  }
+  for (int k = 0; k < count; ++k) {
+    if (k > 0 && !reader.TakeLiteral(", ")) {
+      error = reader.Fail(ExportError::kExpectedSeparator, k);
+      return false;
+    }
+    if (!ReadHexValue(reader, HexStyle::kC, k, values[k], error)) return false;
+  }
+  if (!ReadFixedText(reader, RowEnd(shape), error)) return false;
+  if (reader.Next(" /* ") && !ReadComment(reader, " /* ", " */", error)) return false;
+  if (!reader.TakeLiteral("\n")) {
+    error = reader.Fail(ExportError::kExpectedLineEnd, count);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ArrayName(const ExportOptions& options) {
+  return options.name.empty() ? "font" : options.name;
+}
+
+std::string WriteCArray(const GlyphSheet& sheet, const ExportOptions& options, CShape shape) {
+  std::string text = Head(options, shape, ArrayName(options));
+  for (int n = options.first; n <= options.last; ++n) {
+    const GlyphBytes bytes = GlyphToBytes(sheet, n, LayoutOf(options, shape));
+    text += RowStart(shape);
+    for (int k = 0; k < BytesPerGlyph(shape); ++k) {
+      if (k > 0) text += ", ";
+      AppendHexValue(text, bytes[k], HexStyle::kC);
+    }
+    text += RowEnd(shape);
+    if (options.comments) text += " /* " + GlyphComment(n) + " */";
+    text += '\n';
+  }
+  text += kTail;
+  return text;
+}
+
+bool ReadCArray(std::string_view text, const ExportOptions& options, CShape shape,
+                GlyphSheet& sheet, ExportParseError& error) {
+  TextReader reader(text);
+  // The name comes first, in the opening comment; the rest of the frame
+  // follows from it and the options.
+  if (!ReadFixedText(reader, "/* ", error)) return false;
+  const std::string name(reader.TakeIdentifier());
+  if (name.empty()) {
+    error = reader.Fail(ExportError::kBadName);
+    return false;
+  }
+  const std::string head = Head(options, shape, name);
+  reader.SetLines(static_cast<int>(std::count(head.begin(), head.end(), '\n')) + options.Count() + 1);
+  if (!ReadFixedText(reader, std::string_view(head).substr(3 + name.size()), error)) return false;
+  reader.SetLineValues(BytesPerGlyph(shape));
+  GlyphSheet read;
+  for (int n = options.first; n <= options.last; ++n) {
+    GlyphBytes bytes{};
+    if (!ReadRow(reader, shape, bytes.data(), error)) return false;
+    GlyphFromBytes(read, n, LayoutOf(options, shape), bytes);
+  }
+  reader.SetLineValues(0);
+  if (!ReadFixedText(reader, kTail, error)) return false;
+  return FinishReading(reader, read, sheet, error);
+}
+
+std::vector<int> GlyphsWiderThanFive(const GlyphSheet& sheet, const ExportOptions& options) {
+  std::vector<int> wide;
+  for (int n = options.first; n <= options.last; ++n) {
+    const GlyphBytes bytes = GlyphToBytes(sheet, n, GlyphLayout::kColumns);
+    if (bytes[5] != 0 || bytes[6] != 0 || bytes[7] != 0) wide.push_back(n);
+  }
+  return wide;
+}

@@ -1,0 +1,34 @@
+// A font as C99 source: a const uint8_t array with a storage macro between
+// the type and the name, so that a build can put it in flash without editing
+// the file, and #defines of the first glyph and the count. Three shapes share
+// the frame: 8 bytes a glyph in any layout, u8x8's tiles behind their 4-byte
+// header, and the 5-byte glyphs of the classic 5 x 8 display fonts.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/exports/export_options.h"
+#include "convert/exports/text_reader.h"
+
+enum class CShape {
+  kGlyphRows,  // name[COUNT][8], a glyph a row
+  kU8x8,       // name[4 + 8 COUNT]: first code, last code, tile width 1, tile height 1, tiles
+  kGlcdfont,   // name[5 COUNT]: pixel columns 0 to 4 of each glyph
+};
+
+// "font" when no name is given.
+std::string ArrayName(const ExportOptions& options);
+
+std::string WriteCArray(const GlyphSheet& sheet, const ExportOptions& options, CShape shape);
+
+// Reads exactly what WriteCArray writes with these options, any array name
+// and comments allowed. On success `sheet` holds the glyphs of the range and
+// nothing else; on failure it is unchanged.
+bool ReadCArray(std::string_view text, const ExportOptions& options, CShape shape,
+                GlyphSheet& sheet, ExportParseError& error);
+
+// The glyphs of the range with ink in pixel columns 5 to 7, which a 5-byte
+// glyph cannot hold.
+std::vector<int> GlyphsWiderThanFive(const GlyphSheet& sheet, const ExportOptions& options);

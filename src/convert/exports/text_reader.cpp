@@ -1,0 +1,249 @@
+#include "convert/exports/text_reader.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+int HexValue(int c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool IsIdentifierStart(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsIdentifierChar(int c) { return IsIdentifierStart(c) || (c >= '0' && c <= '9'); }
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// 1st, 2nd, 3rd, 4th, ... 11th, 12th, 13th, ... 21st.
+std::string Ordinal(int n) {
+  const char* suffix = "th";
+  if (n % 100 < 11 || n % 100 > 13) {
+    if (n % 10 == 1) suffix = "st";
+    if (n % 10 == 2) suffix = "nd";
+    if (n % 10 == 3) suffix = "rd";
+  }
+  return std::to_string(n) + suffix;
+}
+
+// What was found, in words.
+std::string FoundText(int found) {
+  if (found == -1) return "the end of the file";
+  if (found == '\n') return "the end of the line";
+  if (found == ' ') return "a space";
+  char text[16];
+  if (found > ' ' && found < 0x7F)
+    std::snprintf(text, sizeof text, "'%c'", found);
+  else
+    std::snprintf(text, sizeof text, "byte 0x%02X", found);
+  return text;
+}
+
+}  // namespace
+
+void AppendHexValue(std::string& text, uint8_t value, HexStyle style) {
+  switch (style) {
+    case HexStyle::kC: text += "0x"; break;
+    case HexStyle::kDollar: text += '$'; break;
+    case HexStyle::kIntel: text += '0'; break;  // a number starts with a digit
+  }
+  text += kHexDigits[value >> 4];
+  text += kHexDigits[value & 0x0F];
+  if (style == HexStyle::kIntel) text += 'H';
+}
+
+std::string GlyphComment(int glyph) {
+  char text[16];
+  if (glyph >= 0x20 && glyph < 0x7F)
+    std::snprintf(text, sizeof text, "0x%02X '%c'", glyph, glyph);
+  else
+    std::snprintf(text, sizeof text, "0x%02X", glyph);
+  return text;
+}
+
+bool IsIdentifier(std::string_view text) {
+  if (text.empty() || !IsIdentifierStart(static_cast<unsigned char>(text[0]))) return false;
+  for (char c : text)
+    if (!IsIdentifierChar(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+void TextReader::Take() {
+  if (text_[next_++] == '\n') {
+    ++line_;
+    line_start_ = next_;
+  }
+}
+
+bool TextReader::TakeLiteral(std::string_view literal) {
+  for (char c : literal) {
+    if (Peek() != static_cast<unsigned char>(c)) return false;
+    Take();
+  }
+  return true;
+}
+
+std::string_view TextReader::RestOfLine() const {
+  const std::string_view rest = text_.substr(next_);
+  return rest.substr(0, rest.find('\n'));
+}
+
+std::string_view TextReader::TakeIdentifier() {
+  const size_t start = next_;
+  if (!IsIdentifierStart(Peek())) return {};
+  while (IsIdentifierChar(Peek())) Take();
+  return text_.substr(start, next_ - start);
+}
+
+ExportParseError TextReader::Fail(ExportError kind, int values, std::string_view expected) const {
+  ExportParseError error;
+  error.line = line_;
+  error.column = static_cast<int>(next_ - line_start_) + 1;
+  error.found = Peek();
+  error.values = values;
+  error.line_values = line_values_;
+  error.lines = lines_;
+  error.expected = expected;
+  const bool in_values = kind == ExportError::kExpectedHexPrefix ||
+                         kind == ExportError::kExpectedDigit ||
+                         kind == ExportError::kLowerCaseDigit ||
+                         kind == ExportError::kExpectedHexSuffix ||
+                         kind == ExportError::kExpectedSeparator;
+  if (error.found == '\r')
+    kind = ExportError::kCarriageReturn;
+  else if (error.found == -1)
+    kind = error.column == 1 ? ExportError::kTooFewLines : ExportError::kEndInsideLine;
+  else if (error.found == '\n' && in_values)
+    kind = ExportError::kMissingValue;
+  error.kind = kind;
+  return error;
+}
+
+bool ReadHexValue(TextReader& reader, HexStyle style, int values, uint8_t& value,
+                  ExportParseError& error) {
+  const std::string_view prefix = style == HexStyle::kC ? "0x" : style == HexStyle::kDollar ? "$" : "0";
+  if (!reader.TakeLiteral(prefix)) {
+    error = reader.Fail(ExportError::kExpectedHexPrefix, values, prefix);
+    return false;
+  }
+  value = 0;
+  for (int i = 0; i < 2; ++i) {
+    const int c = reader.Peek();
+    const int digit = HexValue(c);
+    if (digit < 0) {
+      const bool lower = c >= 'a' && c <= 'f';
+      error = reader.Fail(lower ? ExportError::kLowerCaseDigit : ExportError::kExpectedDigit, values);
+      return false;
+    }
+    value = static_cast<uint8_t>(value * 16 + digit);
+    reader.Take();
+  }
+  if (style == HexStyle::kIntel && !reader.TakeLiteral("H")) {
+    error = reader.Fail(ExportError::kExpectedHexSuffix, values, "H");
+    return false;
+  }
+  return true;
+}
+
+std::string DescribeExportError(const ExportParseError& error) {
+  const std::string found = FoundText(error.found);
+  std::string what;
+  switch (error.kind) {
+    case ExportError::kNone: what = "no error"; break;
+    case ExportError::kBadPrefix:
+      what = "expected the line to start with " + Quoted(error.expected) + ", found " + found;
+      break;
+    case ExportError::kExpectedHexPrefix:
+      what = "expected " + Quoted(error.expected) + " to start value " +
+             std::to_string(error.values + 1) + ", found " + found;
+      break;
+    case ExportError::kLowerCaseDigit:
+      what = "lower-case hexadecimal digit " + found + ": digits A to F are written in upper case";
+      break;
+    case ExportError::kExpectedDigit:
+      what = "expected an upper-case hexadecimal digit (0-9, A-F), found " + found;
+      break;
+    case ExportError::kExpectedHexSuffix:
+      what = "expected " + Quoted(error.expected) + " to end value " +
+             std::to_string(error.values + 1) + ", found " + found;
+      break;
+    case ExportError::kExpectedSeparator:
+      what = "expected \", \" after value " + std::to_string(error.values) + ", found " + found;
+      break;
+    case ExportError::kMissingValue:
+      what = "the line ends after " + std::to_string(error.values) + " of its " +
+             std::to_string(error.line_values) + " values";
+      break;
+    case ExportError::kExpectedLineEnd:
+      what = "expected the end of the line after the " + Ordinal(error.line_values) +
+             " value, found " + found;
+      break;
+    case ExportError::kBadComment:
+      what = "a comment must end with \" */\" at the end of its line";
+      break;
+    case ExportError::kCarriageReturn:
+      what = "a carriage return (CR): every line ends in a single LF";
+      break;
+    case ExportError::kEndInsideLine:
+      if (error.line_values == 0 && !error.expected.empty())
+        what = "the file ends inside the line, before " + Quoted(error.expected);
+      else if (error.values == error.line_values || error.line_values == 0)
+        what = "the file ends without the LF that ends every line";
+      else
+        what = "the file ends inside the line, after " + std::to_string(error.values) + " of its " +
+               std::to_string(error.line_values) + " values";
+      break;
+    case ExportError::kTooFewLines:
+      what = "the file ends after " + std::to_string(error.line - 1) + " lines; an export has " +
+             std::to_string(error.lines);
+      break;
+    case ExportError::kTooManyLines:
+      what = "a line after the " + Ordinal(error.lines) + ": an export has exactly " +
+             std::to_string(error.lines) + " lines";
+      break;
+    case ExportError::kExpectedText:
+      what = "expected " +
+             (error.expected.empty() ? std::string("the end of the line")
+                                     : Quoted(error.expected) + " (as export writes it with these options)") +
+             ", found " + found;
+      break;
+    case ExportError::kBadName:
+      what = "expected a name (a letter or _, then letters, digits and _), found " + found;
+      break;
+    case ExportError::kWrongSize:
+      return std::to_string(error.values) + " bytes, where this export is " +
+             std::to_string(error.lines) + " bytes";
+  }
+  return std::to_string(error.line) + ":" + std::to_string(error.column) + ": " + what;
+}
+
+bool FinishReading(const TextReader& reader, const GlyphSheet& read, GlyphSheet& sheet,
+                   ExportParseError& error) {
+  if (!reader.AtEnd()) {
+    error = reader.Fail(ExportError::kTooManyLines);
+    return false;
+  }
+  sheet = read;
+  error = {};
+  return true;
+}
+
+bool ReadComment(TextReader& reader, std::string_view open, std::string_view close,
+                 ExportParseError& error) {
+  const ExportParseError at_start = reader.Fail(ExportError::kBadComment);
+  reader.TakeLiteral(open);
+  const std::string_view rest = reader.RestOfLine();
+  const std::string_view body = rest.substr(0, rest.find('\r'));
+  if (!close.empty()) {
+    const std::string_view mark = close.substr(close.find_first_not_of(' '));
+    const size_t end = body.find(mark);
+    if (end == std::string_view::npos || end + mark.size() != body.size() || !body.ends_with(close)) {
+      error = at_start;
+      return false;
+    }
+  }
+  for (size_t i = 0; i < body.size(); ++i) reader.Take();
+  return true;
+}

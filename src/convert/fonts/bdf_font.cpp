@@ -1,0 +1,403 @@
+#include "convert/fonts/bdf_font.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <iterator>
+
+#include "convert/glyphs/glyph_layout.h"
+
+namespace {
+
+// Metrics of one glyph or of the whole font, y upwards from the baseline.
+struct Box {
+  int64_t width = 0, height = 0, x = 0, y = 0;
+};
+
+constexpr int64_t kMetricLimit = 32767;  // metrics are 16-bit in the X fonts' binary form
+constexpr int64_t kCountLimit = INT32_MAX;
+
+std::string_view TrimRight(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+    text.remove_suffix(1);
+  return text;
+}
+
+std::string_view TrimLeft(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  return text;
+}
+
+// Splits off the next word of `rest`.
+std::string_view NextWord(std::string_view& rest) {
+  rest = TrimLeft(rest);
+  size_t end = 0;
+  while (end < rest.size() && rest[end] != ' ' && rest[end] != '\t') ++end;
+  const std::string_view word = rest.substr(0, end);
+  rest.remove_prefix(end);
+  return word;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+class Reader {
+ public:
+  Reader(BdfPlace place, BdfFacts& facts) : place_(place), facts_(facts) {}
+
+  bool Read(std::string_view text) {
+    size_t start = 0;
+    while (start < text.size() && state_ != State::kDone) {
+      size_t end = text.find('\n', start);
+      if (end == std::string_view::npos) end = text.size();
+      ++line_;
+      if (!Line(TrimRight(text.substr(start, end - start)))) return false;
+      start = end + 1;
+    }
+    if (state_ == State::kDone) return Finish();
+    if (state_ == State::kGlyph || state_ == State::kBitmap || state_ == State::kAfterRows)
+      return Fail(BdfError::kMissingEndChar);
+    return Fail(state_ == State::kStart ? BdfError::kNoStartFont : BdfError::kMissingEndFont);
+  }
+
+  const GlyphSheet& sheet() const { return sheet_; }
+
+ private:
+  enum class State { kStart, kHeader, kProperties, kGlyph, kBitmap, kAfterRows, kDone };
+
+  bool Fail(BdfError error) {
+    facts_.error = error;
+    facts_.line = line_;
+    if (state_ == State::kGlyph || state_ == State::kBitmap || state_ == State::kAfterRows) {
+      facts_.in_glyph = true;
+      facts_.code = code_;
+      facts_.glyph_name = name_;
+    }
+    return false;
+  }
+
+  bool OutOfPlace(std::string_view keyword, std::string_view wanted) {
+    facts_.keyword = keyword;
+    facts_.wanted = wanted;
+    return Fail(BdfError::kOutOfPlace);
+  }
+
+  // The next whole number after the keyword, within [low, high].
+  bool Number(std::string_view& rest, std::string_view keyword, int64_t low, int64_t high,
+              int64_t& value) {
+    const std::string_view word = NextWord(rest);
+    facts_.keyword = keyword;
+    if (word.empty()) return Fail(BdfError::kMissingField);
+    const char* first = word.data();
+    if (*first == '+') ++first;  // from_chars takes no plus sign
+    const auto [end, error] = std::from_chars(first, word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size() || first == end || value < low ||
+        value > high)
+      return Fail(BdfError::kBadNumber);
+    return true;
+  }
+
+  bool ReadBox(std::string_view rest, std::string_view keyword, Box& box) {
+    return Number(rest, keyword, 0, kMetricLimit, box.width) &&
+           Number(rest, keyword, 0, kMetricLimit, box.height) &&
+           Number(rest, keyword, -kMetricLimit, kMetricLimit, box.x) &&
+           Number(rest, keyword, -kMetricLimit, kMetricLimit, box.y);
+  }
+
+  bool Line(std::string_view line) {
+    switch (state_) {
+      case State::kStart: return StartLine(line);
+      case State::kHeader: return HeaderLine(line);
+      case State::kProperties: return PropertyLine(line);
+      case State::kGlyph: return GlyphLine(line);
+      case State::kBitmap: return RowLine(TrimLeft(line));
+      case State::kAfterRows:
+        if (TrimLeft(line) != "ENDCHAR") return Fail(BdfError::kMissingEndChar);
+        state_ = State::kHeader;
+        return true;
+      case State::kDone: return true;
+    }
+    return true;
+  }
+
+  bool StartLine(std::string_view line) {
+    std::string_view rest = line;
+    if (NextWord(rest) != "STARTFONT") return Fail(BdfError::kNoStartFont);
+    const std::string_view version = NextWord(rest);
+    if (version != "2.1" && version != "2.2") {
+      facts_.version = version;
+      return Fail(BdfError::kVersion);
+    }
+    state_ = State::kHeader;
+    return true;
+  }
+
+  bool HeaderLine(std::string_view line) {
+    std::string_view rest = line;
+    const std::string_view keyword = NextWord(rest);
+    if (keyword == "FONTBOUNDINGBOX") {
+      // One box for all glyphs: a second would move the baseline under some of them.
+      if (have_box_) return OutOfPlace(keyword, "");
+      if (!ReadBox(rest, keyword, font_box_)) return false;
+      have_box_ = true;
+    } else if (keyword == "STARTPROPERTIES") {
+      if (!Number(rest, keyword, 0, kCountLimit, properties_declared_)) return false;
+      properties_ = 0;
+      state_ = State::kProperties;
+    } else if (keyword == "CHARS") {
+      if (chars_declared_ >= 0) return OutOfPlace(keyword, "");
+      if (!Number(rest, keyword, 0, kCountLimit, chars_declared_)) return false;
+    } else if (keyword == "STARTCHAR") {
+      if (!have_box_) return Fail(BdfError::kNoBoundingBox);
+      if (chars_declared_ < 0) return OutOfPlace(keyword, "CHARS");
+      if (++chars_ > chars_declared_) {
+        facts_.expected = chars_declared_;
+        facts_.found = chars_;
+        return Fail(BdfError::kCharsCount);
+      }
+      state_ = State::kGlyph;
+      name_ = TrimLeft(rest).substr(0, kMaxNameShown);
+      glyph_line_ = line_;
+      code_ = -1;
+      have_encoding_ = have_bbx_ = false;
+    } else if (keyword == "ENDFONT") {
+      if (chars_declared_ >= 0 && chars_ != chars_declared_) {
+        facts_.expected = chars_declared_;
+        facts_.found = chars_;
+        return Fail(BdfError::kCharsCount);
+      }
+      state_ = State::kDone;
+    } else if (keyword == "ENDPROPERTIES" || keyword == "ENCODING" || keyword == "BBX" ||
+               keyword == "BITMAP" || keyword == "ENDCHAR") {
+      return OutOfPlace(keyword, keyword == "ENDPROPERTIES" ? "STARTPROPERTIES" : "STARTCHAR");
+    }
+    // Anything else of the header (FONT, SIZE, COMMENT, METRICSSET, ...) says nothing
+    // about the pixels.
+    return true;
+  }
+
+  bool PropertyLine(std::string_view line) {
+    std::string_view rest = line;
+    const std::string_view keyword = NextWord(rest);
+    if (keyword.empty() || keyword == "COMMENT") return true;  // no property
+    const bool is_end = keyword == "ENDPROPERTIES";
+    if (is_end || properties_ == properties_declared_) {
+      if (!is_end || properties_ != properties_declared_) {
+        facts_.expected = properties_declared_;
+        facts_.found = is_end ? properties_ : properties_ + 1;
+        return Fail(BdfError::kPropertyCount);
+      }
+      state_ = State::kHeader;
+      return true;
+    }
+    ++properties_;
+    return true;
+  }
+
+  bool GlyphLine(std::string_view line) {
+    std::string_view rest = line;
+    const std::string_view keyword = NextWord(rest);
+    if (keyword == "ENCODING") {
+      if (have_encoding_) return OutOfPlace(keyword, "BITMAP");
+      if (!Number(rest, keyword, -1, kCountLimit, code_)) return false;
+      have_encoding_ = true;
+      if (code_ >= 0 && code_ < kGlyphCount) {
+        if (first_line_[code_] != 0) {
+          facts_.first_line = first_line_[code_];
+          return Fail(BdfError::kDuplicate);
+        }
+        first_line_[code_] = glyph_line_;
+      }
+    } else if (keyword == "BBX") {
+      if (!ReadBox(rest, keyword, glyph_box_)) return false;
+      have_bbx_ = true;
+    } else if (keyword == "BITMAP") {
+      if (!have_encoding_) return Fail(BdfError::kNoEncoding);
+      if (!have_bbx_) return Fail(BdfError::kNoBbx);
+      Taken(code_);
+      row_ = 0;
+      state_ = glyph_box_.height == 0 ? State::kAfterRows : State::kBitmap;
+    } else if (keyword == "ENDCHAR") {
+      return OutOfPlace(keyword, "BITMAP");
+    } else if (keyword == "STARTCHAR" || keyword == "ENDFONT" || keyword == "CHARS" ||
+               keyword == "STARTPROPERTIES" || keyword == "FONTBOUNDINGBOX") {
+      return Fail(BdfError::kMissingEndChar);
+    }
+    // SWIDTH, DWIDTH, SWIDTH1, DWIDTH1, VVECTOR, COMMENT: widths for layout, not pixels.
+    return true;
+  }
+
+  void Taken(int64_t code) {
+    if (code >= 0 && code < kGlyphCount) {
+      ++facts_.glyphs_taken;
+    } else {
+      ++facts_.skipped;
+      if (code == -1) ++facts_.unencoded;
+    }
+  }
+
+  bool RowLine(std::string_view row) {
+    if (row == "ENDCHAR") {
+      facts_.expected = glyph_box_.height;
+      facts_.found = row_;
+      return Fail(BdfError::kFewRows);
+    }
+    const int64_t digits = (glyph_box_.width + 7) / 8 * 2;
+    for (char c : row)
+      if (HexValue(c) < 0) return Fail(BdfError::kBadHexDigit);
+    facts_.expected = digits;
+    facts_.found = static_cast<int64_t>(row.size());
+    if (facts_.found < digits) return Fail(BdfError::kShortRow);
+    if (facts_.found > digits) return Fail(BdfError::kWideRow);
+    for (int64_t i = 0; i < digits; ++i) {
+      const int value = HexValue(row[i]);
+      for (int bit = 0; bit < 4; ++bit) {
+        if ((value >> (3 - bit) & 1) == 0) continue;
+        const int64_t column = 4 * i + bit;
+        if (column >= glyph_box_.width) return Fail(BdfError::kWideRow);
+        Ink(column, row_);
+      }
+    }
+    facts_.expected = facts_.found = 0;
+    if (++row_ == glyph_box_.height) state_ = State::kAfterRows;
+    return true;
+  }
+
+  // One set pixel of the current glyph's bitmap, at its column and row from the top.
+  void Ink(int64_t column, int64_t row) {
+    if (code_ < 0 || code_ >= kGlyphCount) return;
+    const int64_t x = glyph_box_.x + column - font_box_.x;
+    const int64_t up = glyph_box_.y + glyph_box_.height - 1 - row;  // rows above the baseline
+    const int64_t y = place_ == BdfPlace::kTop ? font_box_.y + font_box_.height - 1 - up : 6 - up;
+    if (x < 0 || x > 7 || y < 0 || y > 7) {
+      if (facts_.outside_code < 0) {
+        facts_.outside_code = code_;
+        outside_line_ = glyph_line_;
+      }
+      return;
+    }
+    SetGlyphPixel(sheet_, static_cast<int>(code_), static_cast<int>(x), static_cast<int>(y), true);
+  }
+
+  bool Finish() {
+    facts_.box_width = static_cast<int>(font_box_.width);
+    facts_.box_height = static_cast<int>(font_box_.height);
+    facts_.box_x = static_cast<int>(font_box_.x);
+    facts_.box_y = static_cast<int>(font_box_.y);
+    facts_.box_fits = font_box_.width <= 8 &&
+                      (place_ == BdfPlace::kTop
+                           ? font_box_.height <= 8
+                           : font_box_.y >= -1 && font_box_.y + font_box_.height <= 7);
+    if (facts_.outside_code >= 0) {
+      facts_.error = BdfError::kTooLarge;
+      facts_.line = outside_line_;
+      return false;
+    }
+    return true;
+  }
+
+  BdfPlace place_;
+  BdfFacts& facts_;
+  GlyphSheet sheet_;
+  State state_ = State::kStart;
+  int line_ = 0;
+  Box font_box_, glyph_box_;
+  bool have_box_ = false;
+  int64_t properties_declared_ = 0, properties_ = 0;
+  int64_t chars_declared_ = -1, chars_ = 0;
+  int glyph_line_ = 0, outside_line_ = 0;
+  int64_t code_ = -1;
+  std::string name_;
+  bool have_encoding_ = false, have_bbx_ = false;
+  int64_t row_ = 0;
+  std::array<int, kGlyphCount> first_line_{};  // STARTCHAR line of each code's glyph
+};
+
+constexpr const char* kAsciiNames[] = {
+    "space", "exclam", "quotedbl", "numbersign", "dollar", "percent", "ampersand", "quotesingle",
+    "parenleft", "parenright", "asterisk", "plus", "comma", "hyphen", "period", "slash",
+    "zero", "one", "two", "three", "four", "five", "six", "seven",
+    "eight", "nine", "colon", "semicolon", "less", "equal", "greater", "question",
+    "at", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O",
+    "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
+    "bracketleft", "backslash", "bracketright", "asciicircum", "underscore",
+    "grave", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o",
+    "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z",
+    "braceleft", "bar", "braceright", "asciitilde",
+};
+static_assert(std::size(kAsciiNames) == 0x7F - 0x20);
+
+// The family as the XLFD can hold it: printable ASCII without its field
+// separator and the characters that its patterns and properties reserve.
+std::string XlfdFamily(std::string_view family) {
+  std::string name;
+  for (char c : family) {
+    const bool reserved = c < 0x20 || c > 0x7E || c == '-' || c == '?' || c == '*' || c == ',' ||
+                          c == '"';
+    name += reserved ? '_' : c;
+  }
+  return name.empty() ? "Glimmerdot" : name;
+}
+
+}  // namespace
+
+bool ReadBdfFont(std::string_view text, BdfPlace place, GlyphSheet& sheet, BdfFacts& facts) {
+  facts = {};
+  Reader reader(place, facts);
+  if (!reader.Read(text)) return false;
+  sheet = reader.sheet();
+  return true;
+}
+
+std::string BdfGlyphName(int code) {
+  if (code >= 0x20 && code < 0x7F) return kAsciiNames[code - 0x20];
+  char name[8];
+  std::snprintf(name, sizeof name, "uni%04X", code & 0xFFFF);
+  return name;
+}
+
+std::string WriteBdfFont(const GlyphSheet& sheet, std::string_view family) {
+  const std::string name = XlfdFamily(family);
+  // 8 points at 75 dpi; a glyph advances 8 pixels: 8 / (8 * 75 / 72) * 1000 = 960.
+  std::string bdf =
+      "STARTFONT 2.1\n"
+      "FONT -Glimmerdot-" + name + "-Medium-R-Normal--8-80-75-75-C-80-ISO10646-1\n"
+      "SIZE 8 75 75\n"
+      "FONTBOUNDINGBOX 8 8 0 -1\n"
+      "STARTPROPERTIES 17\n"
+      "FOUNDRY \"Glimmerdot\"\n"
+      "FAMILY_NAME \"" + name + "\"\n"
+      "WEIGHT_NAME \"Medium\"\n"
+      "SLANT \"R\"\n"
+      "SETWIDTH_NAME \"Normal\"\n"
+      "ADD_STYLE_NAME \"\"\n"
+      "PIXEL_SIZE 8\n"
+      "POINT_SIZE 80\n"
+      "RESOLUTION_X 75\n"
+      "RESOLUTION_Y 75\n"
+      "SPACING \"C\"\n"
+      "AVERAGE_WIDTH 80\n"
+      "CHARSET_REGISTRY \"ISO10646\"\n"
+      "CHARSET_ENCODING \"1\"\n"
+      "FONT_ASCENT 7\n"
+      "FONT_DESCENT 1\n"
+      "DEFAULT_CHAR 32\n"
+      "ENDPROPERTIES\n"
+      "CHARS 128\n";
+  for (int code = 0; code < kGlyphCount; ++code) {
+    bdf += "STARTCHAR " + BdfGlyphName(code) + "\nENCODING " + std::to_string(code) +
+           "\nSWIDTH 960 0\nDWIDTH 8 0\nBBX 8 8 0 -1\nBITMAP\n";
+    for (uint8_t row : GlyphToBytes(sheet, code, GlyphLayout::kRows)) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%02X\n", row);
+      bdf += hex;
+    }
+    bdf += "ENDCHAR\n";
+  }
+  bdf += "ENDFONT\n";
+  return bdf;
+}

@@ -1,0 +1,219 @@
+#include "convert/fonts/psf_font.h"
+
+#include <string_view>
+#include <vector>
+
+#include "convert/glyphs/utf8_decode.h"
+#include "files/font_file.h"
+
+namespace {
+
+constexpr uint8_t kPsf1Magic[] = {0x36, 0x04};
+constexpr uint8_t kPsf2Magic[] = {0x72, 0xB5, 0x4A, 0x86};
+constexpr size_t kPsf1HeaderSize = 4;
+constexpr size_t kPsf2HeaderSize = 32;
+constexpr uint32_t kGlyphsNeeded = kSheetColumns * kSheetRows;
+
+bool StartsWith(std::span<const uint8_t> bytes, std::span<const uint8_t> magic) {
+  if (bytes.size() < magic.size()) return false;
+  for (size_t i = 0; i < magic.size(); ++i)
+    if (bytes[i] != magic[i]) return false;
+  return true;
+}
+
+uint32_t LittleEndian32(std::span<const uint8_t> bytes, size_t offset) {
+  return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
+         static_cast<uint32_t>(bytes[offset + 3]) << 24;
+}
+
+constexpr uint8_t kPsf1HasTable = 0x02;  // mode bits of a font with a Unicode table
+constexpr uint8_t kPsf1HasSequences = 0x04;
+constexpr uint32_t kPsf2HasTable = 0x01;  // flags bit
+constexpr uint16_t kPsf1Separator = 0xFFFE, kPsf1Terminator = 0xFFFF;
+constexpr uint8_t kPsf2Separator = 0xFE, kPsf2Terminator = 0xFF;
+
+// Where the glyph table starts, how many bytes one glyph takes, and whether
+// a Unicode table follows it.
+struct GlyphTable {
+  uint64_t offset = 0;
+  uint64_t glyph_bytes = 0;
+  bool has_unicode = false;
+};
+
+PsfError ReadPsf1Header(std::span<const uint8_t> bytes, PsfFacts& facts, GlyphTable& table) {
+  facts.version = 1;
+  if (bytes.size() < kPsf1HeaderSize) return PsfError::kTruncated;
+  const uint8_t mode = bytes[2];
+  facts.glyphs = mode & 0x01 ? 512 : 256;
+  facts.width = 8;  // always, in this version
+  facts.height = bytes[3];
+  table = {kPsf1HeaderSize, facts.height, (mode & (kPsf1HasTable | kPsf1HasSequences)) != 0};
+  return PsfError::kNone;
+}
+
+PsfError ReadPsf2Header(std::span<const uint8_t> bytes, PsfFacts& facts, GlyphTable& table) {
+  facts.version = 2;
+  if (bytes.size() < kPsf2HeaderSize) return PsfError::kTruncated;
+  facts.psf2_version = LittleEndian32(bytes, 4);
+  const uint32_t header_size = LittleEndian32(bytes, 8);
+  const uint32_t flags = LittleEndian32(bytes, 12);
+  facts.glyphs = LittleEndian32(bytes, 16);
+  const uint32_t glyph_bytes = LittleEndian32(bytes, 20);
+  facts.height = LittleEndian32(bytes, 24);
+  facts.width = LittleEndian32(bytes, 28);
+  if (facts.psf2_version != 0) return PsfError::kUnknownVersion;
+  // Every pixel row takes whole bytes.
+  const uint64_t row_bytes = (static_cast<uint64_t>(facts.width) + 7) / 8;
+  if (header_size < kPsf2HeaderSize || glyph_bytes != row_bytes * facts.height)
+    return PsfError::kBadHeader;
+  table = {header_size, glyph_bytes, (flags & kPsf2HasTable) != 0};
+  return PsfError::kNone;
+}
+
+// The 8 column bytes of one 8 x 8 glyph from its 8 row bytes: pixel (x, y) is
+// bit 7 - x of row y and becomes bit y of column x.
+void RowsToColumns(const uint8_t* rows, uint8_t* columns) {
+  for (int x = 0; x < 8; ++x) {
+    uint8_t column = 0;
+    for (int y = 0; y < 8; ++y) column |= static_cast<uint8_t>(((rows[y] >> (7 - x)) & 1) << y);
+    columns[x] = column;
+  }
+}
+
+// The header of either version, an 8 x 8 glyph size and a whole glyph table.
+PsfError ReadHeader(std::span<const uint8_t> bytes, PsfFacts& facts, GlyphTable& table) {
+  facts = {};
+  PsfError error = PsfError::kNotPsf;
+  if (StartsWith(bytes, kPsf1Magic))
+    error = ReadPsf1Header(bytes, facts, table);
+  else if (StartsWith(bytes, kPsf2Magic))
+    error = ReadPsf2Header(bytes, facts, table);
+  if (error != PsfError::kNone) return error;
+  if (facts.width != 8 || facts.height != 8) return PsfError::kWrongSize;
+  // The whole table must be there, not only the glyphs taken: a short file is damaged.
+  if (table.offset + table.glyph_bytes * facts.glyphs > bytes.size()) return PsfError::kTruncated;
+  return PsfError::kNone;
+}
+
+// One glyph's entry of the Unicode table: its characters, then sequences.
+struct UnicodeEntry {
+  std::vector<uint32_t> characters;  // those that stand alone, before any sequence
+};
+
+// Reads the entry at `at` and moves past its terminator; false when the
+// table ends first or holds bytes that are no character.
+bool ReadPsf1Entry(std::span<const uint8_t> bytes, size_t& at, UnicodeEntry& entry) {
+  entry.characters.clear();
+  bool in_sequences = false;
+  for (;;) {
+    if (bytes.size() - at < 2) return false;
+    const uint16_t value = static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+    at += 2;
+    if (value == kPsf1Terminator) return true;
+    if (value == kPsf1Separator)
+      in_sequences = true;
+    else if (!in_sequences)
+      entry.characters.push_back(value);
+  }
+}
+
+bool ReadPsf2Entry(std::span<const uint8_t> bytes, size_t& at, UnicodeEntry& entry) {
+  entry.characters.clear();
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  bool in_sequences = false;
+  for (;;) {
+    if (at >= bytes.size()) return false;
+    if (bytes[at] == kPsf2Terminator) {
+      ++at;
+      return true;
+    }
+    if (bytes[at] == kPsf2Separator) {
+      ++at;
+      in_sequences = true;
+      continue;
+    }
+    uint32_t code = 0;
+    if (!DecodeUtf8(text, at, code)) return false;
+    if (!in_sequences) entry.characters.push_back(code);
+  }
+}
+
+}  // namespace
+
+bool IsGzipped(std::span<const uint8_t> bytes) {
+  return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
+}
+
+PsfError ReadPsfFont(std::span<const uint8_t> bytes, GlyphSheet& sheet, PsfFacts& facts) {
+  GlyphTable table;
+  const PsfError error = ReadHeader(bytes, facts, table);
+  if (error != PsfError::kNone) return error;
+  if (facts.glyphs < kGlyphsNeeded) return PsfError::kTooFewGlyphs;
+
+  std::vector<uint8_t> font(kSheetSize);  // file order: glyph n at 8n
+  for (uint32_t n = 0; n < kGlyphsNeeded; ++n)
+    RowsToColumns(&bytes[table.offset + table.glyph_bytes * n], &font[kGlyphBytes * n]);
+  DecodeFont(font, sheet);
+  return PsfError::kNone;
+}
+
+PsfError ReadPsfFontByCharacter(std::span<const uint8_t> bytes, GlyphSheet& sheet,
+                                PsfFacts& facts, std::bitset<128>& found) {
+  GlyphTable table;
+  const PsfError error = ReadHeader(bytes, facts, table);
+  if (error != PsfError::kNone) return error;
+  if (!table.has_unicode) return PsfError::kNoUnicodeTable;
+
+  std::vector<uint8_t> font(kSheetSize);  // file order: character c at 8c
+  std::bitset<128> taken;
+  size_t at = table.offset + table.glyph_bytes * facts.glyphs;
+  UnicodeEntry entry;
+  for (uint32_t glyph = 0; glyph < facts.glyphs; ++glyph) {
+    const bool read = facts.version == 1 ? ReadPsf1Entry(bytes, at, entry)
+                                         : ReadPsf2Entry(bytes, at, entry);
+    if (!read) {
+      facts.table_glyph = glyph;
+      return PsfError::kBadUnicodeTable;
+    }
+    for (uint32_t code : entry.characters) {
+      if (code >= kGlyphsNeeded || taken[code]) continue;
+      taken[code] = true;
+      RowsToColumns(&bytes[table.offset + table.glyph_bytes * glyph], &font[kGlyphBytes * code]);
+    }
+  }
+  DecodeFont(font, sheet);
+  found = taken;
+  return PsfError::kNone;
+}
+
+std::string DescribePsfError(PsfError error, const PsfFacts& facts) {
+  const std::string psf = "PSF" + std::to_string(facts.version);
+  switch (error) {
+    case PsfError::kNone: return "no error";
+    case PsfError::kNotPsf:
+      return "not a console font: no PSF1 or PSF2 header (a gzip file is uncompressed first)";
+    case PsfError::kUnknownVersion:
+      return "PSF2 header of version " + std::to_string(facts.psf2_version) +
+             ", only version 0 is known";
+    case PsfError::kBadHeader:
+      return "damaged PSF2 header: its header size or bytes per glyph do not fit " +
+             std::to_string(facts.width) + " x " + std::to_string(facts.height) + " glyphs";
+    case PsfError::kWrongSize:
+      return "the font's glyphs are " + std::to_string(facts.width) + " x " +
+             std::to_string(facts.height) + " pixels (width x height); only 8 x 8 fonts convert";
+    case PsfError::kTooFewGlyphs:
+      return "the font has " + std::to_string(facts.glyphs) + " glyphs; 128 are needed";
+    case PsfError::kTruncated:
+      if (facts.glyphs == 0) return "the " + psf + " file ends inside its header";
+      return "the " + psf + " file ends inside its table of " + std::to_string(facts.glyphs) +
+             " glyphs";
+    case PsfError::kNoUnicodeTable:
+      return "the " + psf + " font has no Unicode table, so it says no glyph's character: "
+             "use --by-position";
+    case PsfError::kBadUnicodeTable:
+      return "the " + psf + " font's Unicode table is damaged at the entry of glyph " +
+             std::to_string(facts.table_glyph) +
+             (facts.version == 2 ? " (it ends early or is not UTF-8)" : " (it ends early)");
+  }
+  return "unknown error";
+}

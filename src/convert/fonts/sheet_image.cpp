@@ -1,0 +1,106 @@
+#include "convert/fonts/sheet_image.h"
+
+#include <cstring>
+
+#include "convert/glyphs/glyph_layout.h"
+#include "editor/sheet_render.h"
+
+RgbImage RenderSheetImage(const GlyphSheet& sheet, int scale) {
+  const size_t canvas_line = static_cast<size_t>(kCanvasWidth) * 3;
+  std::vector<uint8_t> canvas = RenderCanvasImage(sheet, -1, -1);
+  if (scale == 1) return {kCanvasWidth, kCanvasHeight, std::move(canvas)};
+
+  RgbImage image{kCanvasWidth * scale, kCanvasHeight * scale, {}};
+  const size_t line = static_cast<size_t>(image.width) * 3;
+  image.pixels.resize(line * image.height);
+  for (int y = 0; y < kCanvasHeight; ++y) {
+    // Widen one canvas line, then repeat it `scale` times.
+    const uint8_t* from = &canvas[canvas_line * y];
+    uint8_t* first = &image.pixels[line * y * scale];
+    for (int x = 0; x < kCanvasWidth; ++x)
+      for (int i = 0; i < scale; ++i) std::memcpy(first + 3 * (x * scale + i), from + 3 * x, 3);
+    for (int i = 1; i < scale; ++i) std::memcpy(first + line * i, first, line);
+  }
+  return image;
+}
+
+namespace {
+
+uint32_t ColourAt(const RgbImage& image, int x, int y) {
+  const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 3];
+  return p[0] | p[1] << 8 | p[2] << 16;
+}
+
+// Luma (ITU-R BT.601 weights) below half of white.
+bool IsDark(uint32_t colour) {
+  const uint32_t r = colour & 0xFF, g = colour >> 8 & 0xFF, b = colour >> 16 & 0xFF;
+  return 299 * r + 587 * g + 114 * b < 127500;
+}
+
+bool IsSheetColour(uint32_t colour) {
+  return colour == kPixelOnColour || colour == kPixelOffColour || colour == kHighlightColour;
+}
+
+// The font pixel whose square starts at (left, top), `side` image pixels wide:
+// 1 on, 0 off, -1 a square that is not wholly one colour the kind allows.
+int ReadSquare(const RgbImage& image, SheetImageKind kind, int left, int top, int side,
+               SheetImageFacts& facts) {
+  const bool render = kind == SheetImageKind::kRender;
+  const uint32_t first = ColourAt(image, left, top);
+  const bool on = render ? first == kPixelOnColour : IsDark(first);
+  for (int y = top; y < top + side; ++y)
+    for (int x = left; x < left + side; ++x) {
+      const uint32_t colour = ColourAt(image, x, y);
+      const bool fits = render ? colour == first && IsSheetColour(colour) : IsDark(colour) == on;
+      if (!fits) {
+        facts.image_x = x;
+        facts.image_y = y;
+        facts.colour = colour;
+        return -1;
+      }
+    }
+  return on ? 1 : 0;
+}
+
+}  // namespace
+
+SheetImageSize ClassifySheetImage(int width, int height) {
+  if (width > 0 && width % kCanvasWidth == 0 && height == width / kCanvasWidth * kCanvasHeight &&
+      width / kCanvasWidth <= kMaxRenderScaleRead)
+    return {SheetImageKind::kRender, width / kCanvasWidth};
+  if (width > 0 && width % kPlainSheetWidth == 0 &&
+      height == width / kPlainSheetWidth * kPlainSheetHeight &&
+      width / kPlainSheetWidth <= kMaxPlainScaleRead)
+    return {SheetImageKind::kPlain, width / kPlainSheetWidth};
+  return {};
+}
+
+SheetImageError ReadSheetImage(const RgbImage& image, GlyphSheet& sheet, SheetImageFacts& facts) {
+  facts = {};
+  facts.size = ClassifySheetImage(image.width, image.height);
+  if (facts.size.kind == SheetImageKind::kUnknown ||
+      image.pixels.size() != static_cast<size_t>(image.width) * image.height * 3)
+    return SheetImageError::kWrongSize;
+  const int k = facts.size.factor;
+  const bool render = facts.size.kind == SheetImageKind::kRender;
+  const int side = render ? kPixelBoxSize * k : k;
+  GlyphSheet read;
+  for (int glyph = 0; glyph < kGlyphCount; ++glyph) {
+    const int column = glyph % kSheetColumns, row = glyph / kSheetColumns;
+    const int left = render ? GlyphLeft(column) * k : column * kGlyphBytes * k;
+    const int top = render ? GlyphTop(row) * k : row * kGlyphBytes * k;
+    for (int y = 0; y < kGlyphBytes; ++y)
+      for (int x = 0; x < kGlyphBytes; ++x) {
+        const int pixel = ReadSquare(image, facts.size.kind, left + x * side, top + y * side, side, facts);
+        if (pixel < 0) {
+          facts.glyph = glyph;
+          facts.x = x;
+          facts.y = y;
+          return SheetImageError::kMixedSquare;
+        }
+        SetGlyphPixel(read, glyph, x, y, pixel == 1);
+      }
+  }
+  sheet = read;
+  return SheetImageError::kNone;
+}

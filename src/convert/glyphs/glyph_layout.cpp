@@ -1,0 +1,57 @@
+#include "convert/glyphs/glyph_layout.h"
+
+namespace {
+
+uint8_t* GlyphColumns(GlyphSheet& sheet, int glyph) {
+  return sheet.bytes[glyph % kSheetColumns][glyph / kSheetColumns];
+}
+
+const uint8_t* GlyphColumns(const GlyphSheet& sheet, int glyph) {
+  return sheet.bytes[glyph % kSheetColumns][glyph / kSheetColumns];
+}
+
+// Which byte of the layout holds pixel (x, y), and which bit of it.
+struct BitPlace {
+  int byte;
+  int bit;
+};
+
+BitPlace PlaceOf(GlyphLayout layout, int x, int y) {
+  switch (layout) {
+    case GlyphLayout::kColumns: return {x, y};
+    case GlyphLayout::kColumnsMsb: return {x, 7 - y};
+    case GlyphLayout::kRows: return {y, 7 - x};
+    case GlyphLayout::kRowsLsb: return {y, x};
+  }
+  return {x, y};
+}
+
+}  // namespace
+
+bool GlyphPixel(const GlyphSheet& sheet, int glyph, int x, int y) {
+  return (GlyphColumns(sheet, glyph)[x] >> y & 1) != 0;
+}
+
+void SetGlyphPixel(GlyphSheet& sheet, int glyph, int x, int y, bool on) {
+  uint8_t& column = GlyphColumns(sheet, glyph)[x];
+  column = static_cast<uint8_t>(on ? column | 1 << y : column & ~(1 << y));
+}
+
+GlyphBytes GlyphToBytes(const GlyphSheet& sheet, int glyph, GlyphLayout layout) {
+  GlyphBytes bytes{};
+  for (int x = 0; x < kGlyphBytes; ++x)
+    for (int y = 0; y < kGlyphBytes; ++y)
+      if (GlyphPixel(sheet, glyph, x, y)) {
+        const BitPlace place = PlaceOf(layout, x, y);
+        bytes[place.byte] = static_cast<uint8_t>(bytes[place.byte] | 1 << place.bit);
+      }
+  return bytes;
+}
+
+void GlyphFromBytes(GlyphSheet& sheet, int glyph, GlyphLayout layout, const GlyphBytes& bytes) {
+  for (int x = 0; x < kGlyphBytes; ++x)
+    for (int y = 0; y < kGlyphBytes; ++y) {
+      const BitPlace place = PlaceOf(layout, x, y);
+      SetGlyphPixel(sheet, glyph, x, y, (bytes[place.byte] >> place.bit & 1) != 0);
+    }
+}

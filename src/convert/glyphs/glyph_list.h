@@ -1,0 +1,41 @@
+// Glyph numbers as a user types them: decimal (65), hexadecimal (0x41) or a
+// quoted character ('A'); ranges of them (0x41-0x5A); and comma-separated
+// lists of numbers and ranges ("0x41-0x5A,'?',48-57"). Blanks may stand
+// around each number.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "convert/glyphs/glyph_transform.h"
+
+enum class GlyphListProblem {
+  kNone,
+  kEmpty,          // nothing where a number belongs
+  kNotANumber,     // a word in none of the three forms
+  kOutOfRange,     // a number beyond 127, or a character outside ASCII
+  kBackwardRange,  // a range whose second number is below its first
+  kTrailingText,   // something after a number that is not '-' or ','
+};
+
+// Which part of the text is wrong: `length` characters from `at`.
+struct GlyphListError {
+  GlyphListProblem problem = GlyphListProblem::kNone;
+  size_t at = 0;
+  size_t length = 0;
+};
+
+struct GlyphRange {
+  int first = 0;
+  int last = 0;
+};
+
+// One number, the whole of `text`.
+GlyphListError ParseGlyphNumber(std::string_view text, int& number);
+
+// One number or a range A-B, the whole of `text`; a number alone is A-A.
+GlyphListError ParseGlyphRange(std::string_view text, GlyphRange& range);
+
+// A list; `glyphs` holds every number in it (a number given twice counts once).
+// On an error `glyphs` is empty.
+GlyphListError ParseGlyphList(std::string_view text, GlyphSet& glyphs);

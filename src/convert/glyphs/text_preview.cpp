@@ -1,0 +1,63 @@
+#include "convert/glyphs/text_preview.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "convert/glyphs/glyph_layout.h"
+#include "convert/glyphs/utf8_decode.h"
+#include "editor/sheet_render.h"
+
+TextPreviewError RenderTextPreview(const GlyphSheet& sheet, std::string_view text, int scale,
+                                   RgbImage& image, TextPreviewFacts& facts) {
+  facts = {};
+  // Each line's codes, all of them checked before any pixel is drawn.
+  std::vector<std::vector<uint8_t>> lines(1);
+  size_t widest = 0;
+  for (size_t at = 0; at < text.size();) {
+    const size_t start = at;
+    uint32_t code = 0;
+    if (!DecodeUtf8(text, at, code)) {
+      facts.offset = start;
+      return TextPreviewError::kNotUtf8;
+    }
+    if (code > 0x7F) {
+      facts.code = code;
+      facts.offset = start;
+      return TextPreviewError::kNotAscii;
+    }
+    if (code == '\n')
+      lines.emplace_back();
+    else
+      lines.back().push_back(static_cast<uint8_t>(code));
+    widest = std::max(widest, lines.back().size());
+  }
+  facts.width = static_cast<int64_t>(widest) * kGlyphBytes * scale;
+  facts.height = static_cast<int64_t>(lines.size()) * kGlyphBytes * scale;
+  if (widest == 0) return TextPreviewError::kNothing;
+  if (facts.width * facts.height > kMaxPreviewPixels) return TextPreviewError::kTooLarge;
+
+  RgbImage drawn{static_cast<int>(facts.width), static_cast<int>(facts.height), {}};
+  drawn.pixels.resize(static_cast<size_t>(drawn.width) * drawn.height * 3);
+  const size_t stride = static_cast<size_t>(drawn.width) * 3;
+  auto put = [&](uint8_t* p, uint32_t colour) {
+    p[0] = static_cast<uint8_t>(colour);
+    p[1] = static_cast<uint8_t>(colour >> 8);
+    p[2] = static_cast<uint8_t>(colour >> 16);
+  };
+  for (size_t line = 0; line < lines.size(); ++line)
+    for (int y = 0; y < kGlyphBytes; ++y) {
+      // Compose the first image line of this pixel row, then repeat it.
+      uint8_t* first = &drawn.pixels[stride * ((line * kGlyphBytes + y) * scale)];
+      for (size_t column = 0; column < widest; ++column)
+        for (int x = 0; x < kGlyphBytes; ++x) {
+          const bool on = column < lines[line].size() && GlyphPixel(sheet, lines[line][column], x, y);
+          for (int i = 0; i < scale; ++i)
+            put(first + 3 * ((column * kGlyphBytes + x) * scale + i),
+                on ? kPixelOnColour : kPixelOffColour);
+        }
+      for (int i = 1; i < scale; ++i) std::memcpy(first + stride * i, first, stride);
+    }
+  image = std::move(drawn);
+  return TextPreviewError::kNone;
+}

@@ -1,0 +1,32 @@
+// A line or a few of text drawn with the font as an 8-pixel-high display
+// shows it: each font pixel one image pixel (times the scale), each character
+// its glyph by code, 8 pixels apart, no margins or gaps, a newline starting
+// the next line 8 pixels lower; on the editor's pixel colours.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "convert/fonts/sheet_image.h"
+#include "editor/glyph_sheet.h"
+
+// Beyond this the picture would not be worth encoding.
+inline constexpr int64_t kMaxPreviewPixels = int64_t{1} << 26;
+
+enum class TextPreviewError {
+  kNone,
+  kNotAscii,   // a character above U+007F
+  kNotUtf8,    // bytes that are not UTF-8
+  kNothing,    // no character to draw on any line
+  kTooLarge,   // more than kMaxPreviewPixels pixels
+};
+
+struct TextPreviewFacts {
+  uint32_t code = 0;    // kNotAscii: the character
+  size_t offset = 0;    // kNotAscii, kNotUtf8: its byte offset in the text
+  int64_t width = 0, height = 0;
+};
+
+// `image` is changed only on kNone. Shorter lines are padded with the off colour.
+TextPreviewError RenderTextPreview(const GlyphSheet& sheet, std::string_view text, int scale,
+                                   RgbImage& image, TextPreviewFacts& facts);
