@@ -196,6 +196,7 @@ void ReportWriteResult(WriteResult result) {
       break;
     case WriteResult::kNoTemporary:
     case WriteResult::kWriteFailed:
+    case WriteResult::kNotKept:
       ShowMessage("", "Ошибка при записи файла");
       break;
   }

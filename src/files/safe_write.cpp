@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -97,14 +99,28 @@ struct Target {
   bool names_descriptor = false;  // in a folder of open descriptors
   int own_descriptor = -1;        // a descriptor of this process that it names, open for writing
   bool own_read_only = false;     // a descriptor of this process open only for reading
+  int refused = 0;                // the errno value of a link that is not followed
 };
+
+// The kernel's limit of links followed for one path.
+constexpr int kMaxLinks = 40;
+
+// The kernel's rule for links (fs.protected_symlinks): a link in a sticky
+// folder that everyone may write is followed only when it belongs to this
+// user or to the folder's owner.
+bool MayFollow(const std::string& path, const struct stat& link) {
+  struct stat folder;
+  if (stat(FolderOf(path).c_str(), &folder) != 0) return false;
+  const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+  return !shared || link.st_uid == geteuid() || link.st_uid == folder.st_uid;
+}
 
 // Follows symbolic links in the last component, so that the file a link
 // points to is replaced, not the link; a dangling link gives its target.
 // It stops at a name of an open descriptor: such a link leads to whatever the
 // descriptor is open on, which must not be renamed over.
 Target ResolveTarget(std::string path) {
-  for (int depth = 0; depth < 40; ++depth) {
+  for (int links = 0;; ++links) {
     const long owner = DescriptorOwner(path);
     if (owner >= 0) {
       Target target{path, true, -1};
@@ -118,13 +134,14 @@ Target ResolveTarget(std::string path) {
     }
     struct stat status;
     if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return {path};
+    if (links == kMaxLinks) return {path, false, -1, false, ELOOP};
+    if (!MayFollow(path, status)) return {path, false, -1, false, EACCES};
     char link[PATH_MAX];
     const ssize_t length = readlink(path.c_str(), link, sizeof link);
     if (length <= 0 || static_cast<size_t>(length) >= sizeof link) return {path};
     const std::string next(link, static_cast<size_t>(length));
     path = next[0] == '/' ? next : FolderOf(path) + "/" + next;
   }
-  return {path};  // a loop: opening it fails with ELOOP
 }
 
 bool WriteAll(int fd, std::string_view contents) {
@@ -188,20 +205,84 @@ int OpenFolder(const std::string& folder, bool& can_sync) {
   return open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
+// The names of a file's extended attributes, each ending in a zero byte.
+std::string AttributeNames(int fd) {
+  for (;;) {
+    const ssize_t size = flistxattr(fd, nullptr, 0);
+    if (size <= 0) return "";  // none, or a file system without them
+    std::string names(static_cast<size_t>(size), '\0');
+    const ssize_t got = flistxattr(fd, names.data(), names.size());
+    if (got >= 0) return names.substr(0, static_cast<size_t>(got));
+    if (errno != ERANGE) return "";
+  }
+}
+
+bool AttributeValue(int fd, const char* name, std::string& value) {
+  for (;;) {
+    const ssize_t size = fgetxattr(fd, name, nullptr, 0);
+    if (size < 0) return false;
+    value.assign(static_cast<size_t>(size), '\0');
+    const ssize_t got = fgetxattr(fd, name, value.data(), value.size());
+    if (got >= 0) {
+      value.resize(static_cast<size_t>(got));
+      return true;
+    }
+    if (errno != ERANGE) return false;
+  }
+}
+
+constexpr char kAccessAcl[] = "system.posix_acl_access";
+
+// Gives the temporary file the old file's extended attributes, its ACL among
+// them, and no access ACL it inherited from the folder that the old file did
+// not have. The name of the first that cannot be given, or "".
+std::string CopyAttributes(int old, int temporary) {
+  const std::string names = AttributeNames(old);
+  bool has_acl = false;
+  for (size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+    const char* name = names.c_str() + at;
+    has_acl = has_acl || std::strcmp(name, kAccessAcl) == 0;
+    std::string value, present;
+    if (!AttributeValue(old, name, value)) continue;  // removed meanwhile
+    if (fsetxattr(temporary, name, value.data(), value.size(), 0) == 0) continue;
+    // One the system gives every new file alike (a security label) is kept.
+    if (!AttributeValue(temporary, name, present) || present != value) return name;
+  }
+  if (!has_acl && fremovexattr(temporary, kAccessAcl) != 0 && errno != ENODATA && errno != ENOTSUP)
+    return kAccessAcl;
+  return "";
+}
+
+// Gives the temporary file what a save keeps of the old one: owner and group,
+// extended attributes and mode, in that order (a change of owner clears
+// set-id bits, and setting an ACL sets the group bits of the mode). False,
+// with what could not be kept, when any of them cannot be.
+bool KeepAttributes(int old, int temporary, WriteFacts& facts) {
+  struct stat status, mine;
+  if (fstat(old, &status) != 0 || fstat(temporary, &mine) != 0) return false;
+  facts.owner = status.st_uid;
+  facts.group = status.st_gid;
+  if ((mine.st_uid != status.st_uid || mine.st_gid != status.st_gid) &&
+      fchown(temporary, status.st_uid, status.st_gid) != 0) {
+    facts.not_kept = mine.st_uid != status.st_uid ? "owner" : "group";
+    return false;
+  }
+  facts.not_kept = CopyAttributes(old, temporary);
+  if (!facts.not_kept.empty()) return false;
+  return fchmod(temporary, status.st_mode & 07777) == 0;
+}
+
 // The new contents go to a temporary file that replaces the old one by
 // rename once complete. `old` is the open old file (or -1 for none).
 WriteResult ReplaceByRename(int folder, bool can_sync, const std::string& name, int old,
                             int temporary_fd, const std::string& temporary,
-                            std::string_view contents) {
+                            std::string_view contents, WriteFacts& facts) {
   Fd fd(temporary_fd);
+  WriteResult failure = WriteResult::kWriteFailed;
   bool ok = true;
-  struct stat status;
-  if (old >= 0 && fstat(old, &status) == 0) {
-    // Owner first: a change of owner clears set-id bits that fchmod then restores.
-    if (fchown(fd.get(), status.st_uid, status.st_gid) != 0) {
-      // Not allowed to give the file away: it stays ours.
-    }
-    ok = fchmod(fd.get(), status.st_mode & 07777) == 0;
+  if (old >= 0 && !KeepAttributes(old, fd.get(), facts)) {
+    ok = false;
+    if (!facts.not_kept.empty()) failure = WriteResult::kNotKept;
   }
   ok = ok && Finish(fd, contents);
   {
@@ -214,11 +295,40 @@ WriteResult ReplaceByRename(int folder, bool can_sync, const std::string& name, 
   }
   // The rename itself reaches the disk only with the folder.
   if (ok && can_sync && fsync(folder) != 0 && errno != EINVAL) ok = false;
-  return ok ? WriteResult::kOk : WriteResult::kWriteFailed;
+  return ok ? WriteResult::kOk : failure;
 }
 
-WriteResult Write(const std::string& path, std::string_view contents, WriteFacts& facts) {
+// Opens an existing file for writing, which checks the permission to replace
+// it. O_NONBLOCK keeps a FIFO without a reader from blocking; asked to, the
+// open waits for a reader then.
+int OpenOld(const std::string& path, FifoWithoutReader fifo, WriteFacts& facts) {
+  const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+  const int fd = open(path.c_str(), flags | O_NONBLOCK);
+  struct stat status;
+  if (fd >= 0 || errno != ENXIO || stat(path.c_str(), &status) != 0 || !S_ISFIFO(status.st_mode)) {
+    facts.existed = fd >= 0 || errno != ENOENT;
+    return fd;
+  }
+  facts.existed = true;
+  if (fifo == FifoWithoutReader::kWait) {
+    int waited;
+    while ((waited = open(path.c_str(), flags)) < 0 && errno == EINTR) {
+    }
+    return waited;
+  }
+  facts.no_reader = true;
+  errno = ENXIO;
+  return -1;
+}
+
+WriteResult Write(const std::string& path, std::string_view contents, WriteFacts& facts,
+                  FifoWithoutReader fifo) {
   const Target target = ResolveTarget(path);
+  if (target.refused != 0) {
+    facts.existed = true;  // the link
+    errno = target.refused;
+    return WriteResult::kCreateFailed;
+  }
   if (target.own_descriptor >= 0) {
     const bool ok = WriteAll(target.own_descriptor, contents) && SyncIfRegular(target.own_descriptor);
     return ok ? WriteResult::kOk : WriteResult::kWriteFailed;
@@ -228,9 +338,7 @@ WriteResult Write(const std::string& path, std::string_view contents, WriteFacts
     errno = EBADF;
     return WriteResult::kCreateFailed;
   }
-  // Opening the old file for writing checks the permission to replace it;
-  // O_NONBLOCK keeps a FIFO without a reader from blocking.
-  Fd old(open(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  Fd old(OpenOld(target.path, fifo, facts));
   if (old.get() < 0 && (errno != ENOENT || target.names_descriptor)) return WriteResult::kCreateFailed;
   struct stat status;
   if (old.get() >= 0 && fstat(old.get(), &status) != 0) return WriteResult::kWriteFailed;
@@ -251,15 +359,17 @@ WriteResult Write(const std::string& path, std::string_view contents, WriteFacts
   std::string temporary;
   const int temporary_fd = CreateTemporary(folder.get(), temporary);
   if (temporary_fd < 0) return no_temporary;
-  return ReplaceByRename(folder.get(), can_sync, name, old.get(), temporary_fd, temporary, contents);
+  return ReplaceByRename(folder.get(), can_sync, name, old.get(), temporary_fd, temporary, contents,
+                         facts);
 }
 
 }  // namespace
 
-WriteResult WriteFileSafely(const std::string& path, std::string_view contents, WriteFacts& facts) {
+WriteResult WriteFileSafely(const std::string& path, std::string_view contents, WriteFacts& facts,
+                            FifoWithoutReader fifo) {
   facts = {};
   errno = 0;
-  const WriteResult result = Write(path, contents, facts);
+  const WriteResult result = Write(path, contents, facts, fifo);
   facts.error = errno;
   return result;
 }

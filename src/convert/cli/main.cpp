@@ -117,6 +117,9 @@ int WriteOutput(const std::string& path, std::string_view contents) {
     case WriteResult::kNoTemporary:
       return Fail("cannot replace " + path + ": no temporary file can be made in the folder " +
                   facts.folder + Reason(facts.error) + "; " + path + " is unchanged");
+    case WriteResult::kNotKept:
+      return Fail("cannot replace " + path + ": its " + facts.not_kept + " cannot be kept; " + path +
+                  " is unchanged");
     case WriteResult::kWriteFailed:
       if (facts.folder.empty()) return Fail("writing " + path + " failed" + Reason(facts.error));
       return Fail("writing " + path + " failed" + Reason(facts.error) +
