@@ -2,12 +2,11 @@
 // make a command line unusable.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 
 #include "convert/cli/commands.h"
 #include "convert/cli/convert_args.h"
 #include "convert/cli/options.h"
+#include "file_helpers.h"
 
 namespace {
 
@@ -191,8 +190,7 @@ TEST(ConvertArgs, HelpListsEveryFormatAndLayout) {
 // The manual has an entry for each command, option, format and layout the
 // converter takes: ".TP" then ".B name" or ".BI name", '-' written as "\\-".
 TEST(ConvertArgs, TheManualDescribesEveryCommandOptionFormatAndLayout) {
-  std::ifstream in(GLIMMERDOT_SOURCE_DIR "/data/glimmerdot-convert.1");
-  const std::string manual(std::istreambuf_iterator<char>(in), {});
+  const std::string manual = ReadWholeFile(GLIMMERDOT_SOURCE_DIR "/data/glimmerdot-convert.1");
   ASSERT_FALSE(manual.empty());
   auto has_entry = [&](std::string_view name) {
     std::string escaped;

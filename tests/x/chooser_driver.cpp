@@ -138,9 +138,11 @@ Window ClickForChooser(const App& app) {
   return chooser;
 }
 
-bool Xdotool(const App& app, std::vector<std::string> args) {
-  args.insert(args.begin(), "xdotool");
-  const pid_t pid = Spawn(args, {std::string("DISPLAY=") + DisplayString(app.display())});
+bool Xdotool(const App& app, const std::vector<std::string>& args) {
+  std::vector<std::string> command = {"xdotool"};
+  command.insert(command.end(), args.begin(), args.end());
+  const char* display = DisplayString(app.display());
+  const pid_t pid = Spawn(command, {std::string("DISPLAY=") + (display != nullptr ? display : "")});
   return pid > 0 && WaitForExit(pid, 10) == 0;
 }
 

@@ -8,6 +8,7 @@
 // clang-format on
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 #include "canvas_input.h"
@@ -111,10 +112,10 @@ TEST(MainWindow, AsksTheWindowManagerForTitleMinimiseAndCloseOnly) {
   const auto frame = LongProperty(app.display(), app.main_window(), "_NET_FRAME_EXTENTS");
   ASSERT_EQ(frame.size(), 4u);  // left, right, top, bottom
   const Geometry g = ClientGeometry(app);
-  const int outer_width = g.width + frame[0] + frame[1];
-  const int outer_height = g.height + frame[2] + frame[3];
-  EXPECT_NEAR(g.x - frame[0], (kScreenWidth - outer_width) / 2, 1);
-  EXPECT_NEAR(g.y - frame[2], (kScreenHeight - outer_height) / 2, frame[2]);
+  const long outer_width = g.width + frame[0] + frame[1];
+  const long outer_height = g.height + frame[2] + frame[3];
+  EXPECT_LE(std::labs(g.x - frame[0] - (kScreenWidth - outer_width) / 2), 1);
+  EXPECT_LE(std::labs(g.y - frame[2] - (kScreenHeight - outer_height) / 2), frame[2]);
 }
 
 TEST(MainWindow, NewClearsAPaintedSheet) {
