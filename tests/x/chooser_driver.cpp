@@ -65,19 +65,7 @@ Rect RootRect(Display* d, Window w) {
   return r;
 }
 
-std::string TextProperty(Display* d, Window w, const char* name) {
-  Atom type;
-  int format;
-  unsigned long items, after;
-  unsigned char* data = nullptr;
-  std::string text;
-  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 256, False, AnyPropertyType, &type,
-                         &format, &items, &after, &data) == Success &&
-      data != nullptr && format == 8)
-    text.assign(reinterpret_cast<const char*>(data), items);
-  if (data) XFree(data);
-  return text;
-}
+std::string TextProperty(Display* d, Window w, const char* name) { return ReadWindowProperty(d, w, name).bytes; }
 
 std::string Xprop(const App& app, Window w, const std::string& property) {
   const std::string out = (app.home() / "xprop.txt");

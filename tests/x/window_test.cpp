@@ -18,21 +18,7 @@ namespace {
 
 constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
 
-std::vector<long> LongProperty(Display* d, Window w, const char* name) {
-  Atom type;
-  int format;
-  unsigned long items, after;
-  unsigned char* data = nullptr;
-  std::vector<long> values;
-  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 32, False, AnyPropertyType, &type,
-                         &format, &items, &after, &data) == Success &&
-      data != nullptr && format == 32) {
-    const long* longs = reinterpret_cast<const long*>(data);
-    values.assign(longs, longs + items);
-  }
-  if (data) XFree(data);
-  return values;
-}
+std::vector<long> LongProperty(Display* d, Window w, const char* name) { return ReadWindowProperty(d, w, name).longs; }
 
 struct Geometry {
   int x, y, width, height;
