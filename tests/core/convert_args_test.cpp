@@ -206,7 +206,8 @@ TEST(ConvertArgs, TheManualDescribesEveryCommandOptionFormatAndLayout) {
   };
   for (const CommandInfo& command : Commands()) EXPECT_TRUE(has_entry(command.name)) << command.name;
   for (const OptionInfo& option : ConvertOptions())
-    EXPECT_TRUE(has_entry(option.name) || has_entry(option.short_name)) << option.name;
+    EXPECT_TRUE(has_entry(option.name) || (!option.short_name.empty() && has_entry(option.short_name)))
+        << option.name;
   for (const FormatInfo& format : ExportFormats()) EXPECT_TRUE(has_entry(format.name)) << format.name;
   for (const LayoutInfo& layout : GlyphLayouts()) EXPECT_TRUE(has_entry(layout.name)) << layout.name;
 }
