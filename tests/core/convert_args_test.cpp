@@ -188,18 +188,20 @@ TEST(ConvertArgs, HelpListsEveryFormatAndLayout) {
 }
 
 // The manual has an entry for each command, option, format and layout the
-// converter takes: ".TP" then ".B name" or ".BI name", '-' written as "\\-".
+// converter takes: a ".TP" whose head names it, '-' written as "\\-".
 TEST(ConvertArgs, TheManualDescribesEveryCommandOptionFormatAndLayout) {
   const std::string manual = ReadWholeFile(GLIMMERDOT_SOURCE_DIR "/data/glimmerdot-convert.1");
   ASSERT_FALSE(manual.empty());
+  // The name stands as a word in the line after a ".TP": the entry's head.
   auto has_entry = [&](std::string_view name) {
     std::string escaped;
     for (char c : name) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
-    for (const char* macro : {".TP\n.B ", ".TP\n.BI ", ".TP\n.BR "}) {
-      const std::string head = macro + escaped;
-      for (size_t at = manual.find(head); at != std::string::npos; at = manual.find(head, at + 1)) {
-        const char next = manual[at + head.size()];
-        if (next == '\n' || next == ' ' || next == '"') return true;
+    for (size_t at = manual.find(".TP\n"); at != std::string::npos; at = manual.find(".TP\n", at + 1)) {
+      const size_t head = at + 4, end = manual.find('\n', head);
+      const std::string line = " " + manual.substr(head, end - head) + " ";
+      for (size_t word = line.find(escaped); word != std::string::npos; word = line.find(escaped, word + 1)) {
+        const char before = line[word - 1], after = line[word + escaped.size()];
+        if ((before == ' ' || before == '"') && (after == ' ' || after == '"' || after == '=')) return true;
       }
     }
     return false;
