@@ -1,7 +1,8 @@
 // The safe writer's way through links, on a scratch tree rebuilt for every
 // input: the input plants up to 8 links (names and targets from small lists,
 // chains, loops, dangling and climbing ones among them) and picks the name
-// to save to. Whatever the result, no link is replaced, no temporary file is
+// to save to; those in the sticky folder "s" are another user's when run
+// as root. Whatever the result, no link is replaced, no temporary file is
 // left and nothing else changes: a failed save changes nothing at all, a
 // successful one only gives the one file the kernel reaches through the name
 // its new contents.
@@ -78,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string root = Root();
   for (const fs::directory_entry& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
   for (const char* folder : {"/top", "/top/d", "/top/d/e", "/top/s"}) mkdir((root + folder).c_str(), 0700);
+  chmod((root + "/top/s").c_str(), 01777);
   for (const char* file : {"/top/f", "/top/d/g"}) {
     const int fd = open((root + file).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0 || write(fd, "old", 3) != 3) abort();
@@ -88,7 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int link = 0; link < data[0] % 9 && at + 1 < size; ++link, at += 2) {
     std::string target = kTargets[data[at + 1] % std::size(kTargets)];
     if (target.starts_with("ROOT")) target = root + target.substr(4);
-    symlink(target.c_str(), (top + kNames[data[at] % std::size(kNames)]).c_str());
+    const std::string name = top + kNames[data[at] % std::size(kNames)];
+    symlink(target.c_str(), name.c_str());
+    // Run as root, the links in the sticky folder are another user's, which
+    // are not followed.
+    if (name.find("/s/") != std::string::npos && geteuid() == 0) lchown(name.c_str(), 12345, 12345);
   }
   const std::string path = top + (at < size ? kNames[data[at] % std::size(kNames)] : "f");
 

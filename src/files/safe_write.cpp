@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -115,16 +116,50 @@ bool MayFollow(const std::string& path, const struct stat& link) {
   return !shared || link.st_uid == geteuid() || link.st_uid == folder.st_uid;
 }
 
-// Follows symbolic links in the last component, so that the file a link
-// points to is replaced, not the link; a dangling link gives its target.
-// It stops at a name of an open descriptor: such a link leads to whatever the
-// descriptor is open on, which must not be renamed over.
-Target ResolveTarget(std::string path) {
-  for (int links = 0;; ++links) {
-    const long owner = DescriptorOwner(path);
+// The components of a path, in order; empty ones and "." dropped.
+std::vector<std::string> ComponentsOf(const std::string& path) {
+  std::vector<std::string> components;
+  for (size_t at = 0; at <= path.size();) {
+    const size_t slash = std::min(path.find('/', at), path.size());
+    const std::string component = path.substr(at, slash - at);
+    if (!component.empty() && component != ".") components.push_back(component);
+    at = slash + 1;
+  }
+  return components;
+}
+
+// Follows every symbolic link on the way, in the folders as in the last
+// component, as the kernel would, so that the file a link points to is
+// replaced, not the link, and the rules of MayFollow hold for each link; a
+// dangling link gives its target. Each folder reached holds no link, so ".."
+// steps back in the path itself. It stops at a name of an open descriptor:
+// such a link leads to whatever the descriptor is open on, which must not be
+// renamed over.
+Target ResolveTarget(const std::string& path) {
+  std::string resolved = path.starts_with('/') ? "/" : "";
+  std::vector<std::string> left = ComponentsOf(path);
+  std::reverse(left.begin(), left.end());  // the next one last
+  const auto join = [&](const std::string& name) {
+    return resolved.empty() ? name : resolved + (resolved.ends_with('/') ? "" : "/") + name;
+  };
+  int links = 0;
+  while (!left.empty()) {
+    const std::string name = left.back();
+    left.pop_back();
+    if (name == "..") {
+      const size_t slash = resolved.rfind('/');
+      if (resolved.empty() || BaseNameOf(resolved) == "..") {
+        resolved = join(name);
+      } else if (resolved != "/") {
+        resolved = slash == std::string::npos ? "" : slash == 0 ? "/" : resolved.substr(0, slash);
+      }
+      continue;
+    }
+    const std::string next = join(name);
+    const long owner = left.empty() ? DescriptorOwner(next) : -1;
     if (owner >= 0) {
-      Target target{path, true, -1};
-      const long number = NumberIn(BaseNameOf(path));
+      Target target{next, true, -1};
+      const long number = NumberIn(name);
       if (owner == getpid() && number >= 0 && number <= INT_MAX) {
         const int flags = fcntl(static_cast<int>(number), F_GETFL);
         if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY) target.own_descriptor = static_cast<int>(number);
@@ -133,15 +168,24 @@ Target ResolveTarget(std::string path) {
       return target;
     }
     struct stat status;
-    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return {path};
-    if (links == kMaxLinks) return {path, false, -1, false, ELOOP};
-    if (!MayFollow(path, status)) return {path, false, -1, false, EACCES};
+    if (lstat(next.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+      resolved = next;
+      continue;
+    }
+    if (++links > kMaxLinks) return {next, false, -1, false, ELOOP};
+    if (!MayFollow(next, status)) return {next, false, -1, false, EACCES};
     char link[PATH_MAX];
-    const ssize_t length = readlink(path.c_str(), link, sizeof link);
-    if (length <= 0 || static_cast<size_t>(length) >= sizeof link) return {path};
-    const std::string next(link, static_cast<size_t>(length));
-    path = next[0] == '/' ? next : FolderOf(path) + "/" + next;
+    const ssize_t length = readlink(next.c_str(), link, sizeof link);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof link)
+      return {next, false, -1, false, length == 0 ? ENOENT : ENAMETOOLONG};
+    const std::string target(link, static_cast<size_t>(length));
+    // A last link to "name/" names a folder, which no save can make.
+    if (left.empty() && target.ends_with('/')) return {next, false, -1, false, EISDIR};
+    if (target.starts_with('/')) resolved = "/";
+    std::vector<std::string> inner = ComponentsOf(target);
+    left.insert(left.end(), inner.rbegin(), inner.rend());
   }
+  return {resolved.empty() ? "." : resolved};
 }
 
 bool WriteAll(int fd, std::string_view contents) {
@@ -323,6 +367,12 @@ int OpenOld(const std::string& path, FifoWithoutReader fifo, WriteFacts& facts) 
 
 WriteResult Write(const std::string& path, std::string_view contents, WriteFacts& facts,
                   FifoWithoutReader fifo) {
+  // "name/", "." or "..": a folder, which no save can make or replace.
+  const std::string last = BaseNameOf(path);
+  if (last.empty() || last == "." || last == "..") {
+    errno = EISDIR;
+    return WriteResult::kCreateFailed;
+  }
   const Target target = ResolveTarget(path);
   if (target.refused != 0) {
     facts.existed = true;  // the link

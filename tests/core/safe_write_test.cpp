@@ -433,6 +433,21 @@ TEST(SafeWrite, EveryKindOfTargetEndsWhole) {
          EXPECT_TRUE(S_ISLNK(ModeOf(path)));
          return ReadWholeFile(FolderOf(FolderOf(path)) + "/private/real.chr");
        }},
+      {"a link of another user in a sticky folder open to all, as a folder on the way", true,
+       [&](TempDir& dir, std::string& path, std::string& folder, std::string& after) {
+         folder = dir / "private";
+         ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+         ASSERT_TRUE(WriteWholeFile(folder + "/font.chr", old_bytes));
+         ASSERT_EQ(mkdir((dir / "shared").c_str(), 0), 0);
+         ASSERT_EQ(chmod((dir / "shared").c_str(), 01777), 0);
+         ASSERT_EQ(symlink("../private", (dir / "shared/fonts").c_str()), 0);
+         ASSERT_EQ(lchown((dir / "shared/fonts").c_str(), 12345, 12345), 0);
+         path = dir / "shared/fonts/font.chr";
+         after = old_bytes;
+       },
+       WriteResult::kCreateFailed, [&](const std::string& path) {
+         return ReadWholeFile(FolderOf(FolderOf(FolderOf(path))) + "/private/font.chr");
+       }},
       {"a link of the sticky folder's owner", true,
        [&](TempDir& dir, std::string& path, std::string& folder, std::string& after) {
          folder = dir.path;
