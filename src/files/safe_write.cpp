@@ -1,6 +1,10 @@
 #include "files/safe_write.h"
 
+#include "common/message_words.h"
+
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -289,8 +293,12 @@ std::string CopyAttributes(int old, int temporary) {
     std::string value, present;
     if (!AttributeValue(old, name, value)) continue;  // removed meanwhile
     if (fsetxattr(temporary, name, value.data(), value.size(), 0) == 0) continue;
+    const int error = errno;
     // One the system gives every new file alike (a security label) is kept.
-    if (!AttributeValue(temporary, name, present) || present != value) return name;
+    if (!AttributeValue(temporary, name, present) || present != value) {
+      errno = error;
+      return name;
+    }
   }
   if (!has_acl && fremovexattr(temporary, kAccessAcl) != 0 && errno != ENODATA && errno != ENOTSUP)
     return kAccessAcl;
@@ -376,6 +384,7 @@ WriteResult Write(const std::string& path, std::string_view contents, WriteFacts
   const Target target = ResolveTarget(path);
   if (target.refused != 0) {
     facts.existed = true;  // the link
+    facts.link = target.path;
     errno = target.refused;
     return WriteResult::kCreateFailed;
   }
@@ -427,6 +436,21 @@ WriteResult WriteFileSafely(const std::string& path, std::string_view contents, 
 WriteResult WriteFileSafely(const std::string& path, std::string_view contents) {
   WriteFacts ignored;
   return WriteFileSafely(path, contents, ignored);
+}
+
+std::string DescribeNotKept(const WriteFacts& facts) {
+  const auto id = [](const char* name, unsigned number) {
+    return name != nullptr ? QuoteInput(name) + " (" + std::to_string(number) + ")" : std::to_string(number);
+  };
+  if (facts.not_kept == "owner") {
+    const passwd* user = getpwuid(facts.owner);
+    return "owner " + id(user != nullptr ? user->pw_name : nullptr, facts.owner);
+  }
+  if (facts.not_kept == "group") {
+    const group* found = getgrgid(facts.group);
+    return "group " + id(found != nullptr ? found->gr_name : nullptr, facts.group);
+  }
+  return "extended attribute " + Quoted(facts.not_kept);
 }
 
 void RemovePendingTemporary() {

@@ -31,6 +31,9 @@ struct WriteFacts {
   std::string folder;
   bool existed = false;      // a file was there before, which keeps its old contents
   bool no_reader = false;    // a FIFO that no process is reading (kCreateFailed, ENXIO)
+  // A link that is not followed (kCreateFailed): the 41st of a chain (ELOOP),
+  // or another user's in a sticky folder open to all (EACCES).
+  std::string link;
   // For kNotKept: what could not be kept ("owner", "group" or the name of an
   // extended attribute such as "system.posix_acl_access"), and the old file's
   // owner and group.
@@ -49,6 +52,10 @@ struct WriteFacts {
 // descriptor of this process through itself, at its own offset (one open only
 // for reading is refused), another process's one opened anew and written from
 // its start.
+// What kNotKept could not keep, for a message: "owner nobody (65534)",
+// "group 23456", "extended attribute 'user.origin'" (quoted as input is).
+std::string DescribeNotKept(const WriteFacts& facts);
+
 WriteResult WriteFileSafely(const std::string& path, std::string_view contents, WriteFacts& facts,
                             FifoWithoutReader fifo = FifoWithoutReader::kRefuse);
 WriteResult WriteFileSafely(const std::string& path, std::string_view contents);

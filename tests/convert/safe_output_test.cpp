@@ -222,6 +222,17 @@ TEST(ConvertOutput, DescriptorNamesWriteWhereTheDescriptorStands) {
   }
 }
 
+// An output FIFO that no process reads yet is waited for, as an input FIFO is.
+TEST(ConvertOutput, AFifoWaitsForItsReader) {
+  TempDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "f.chr", RandomFont(5)));
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  const std::string script = "\"$0\" export f.chr -o fifo & sleep 0.2; timeout 20 cat fifo > got.txt; wait $!";
+  const RunResult run = RunTool({"sh", "-c", script, GLIMMERDOT_CONVERT}, "", dir.path);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(dir / "got.txt"), FormatCodeExport(RandomSheet(5)));
+}
+
 // Every input of every command takes a FIFO and a process substitution, and
 // refuses a folder and a device, naming it.
 TEST(ConvertInput, PipesAndFifosAreReadFoldersAndDevicesRefused) {
