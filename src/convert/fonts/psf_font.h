@@ -38,9 +38,6 @@ struct PsfFacts {
   int needed = 128;          // kTooFewGlyphs: the glyphs asked for
 };
 
-// True when the bytes start with the gzip magic number.
-bool IsGzipped(std::span<const uint8_t> bytes);
-
 // Fills `sheet` with glyphs 0..127, glyph n at column n mod 16, row n div 16.
 // `sheet` is changed only on kNone.
 PsfError ReadPsfFont(std::span<const uint8_t> bytes, GlyphSheet& sheet, PsfFacts& facts);

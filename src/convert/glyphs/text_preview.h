@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,3 +38,7 @@ TextPreviewError RenderTextPreview(const GlyphSheet& sheet, std::string_view tex
 // drawn from the upper sheet; kNothing and kTooLarge as above.
 TextPreviewError RenderCodeLines(const TwoSheets& font, const std::vector<std::vector<uint8_t>>& lines,
                                  int scale, RgbImage& image, TextPreviewFacts& facts);
+
+// What is wrong with `text`, in words, after "--text: ".
+std::string DescribeTextPreviewError(TextPreviewError error, const TextPreviewFacts& facts,
+                                     std::string_view text);
