@@ -95,14 +95,9 @@ std::string WriteBdfFont(const GlyphSheet& sheet, std::string_view family);
 std::string WriteBdfFont(const TwoSheets& font, int count, const CodeTable& characters,
                          std::string_view family);
 
-<<<<<<< HEAD
 // The name STARTCHAR gives the glyph of a Unicode character: the Adobe Glyph
 // List name of printable ASCII, uniXXXX (or uXXXXX) for the others.
 std::string BdfGlyphName(uint32_t character);
-=======
-// The name STARTCHAR gives glyph `code` (0..127): the Adobe Glyph List name of
-// printable ASCII, uniXXXX for the control codes.
-std::string BdfGlyphName(int code);
 
 // What is wrong with the font, in words: at facts.line for a malformed input
 // (the caller puts FILE:LINE: before it), or why it does not fit the cell.
@@ -111,4 +106,3 @@ std::string DescribeBdfError(const BdfFacts& facts, BdfPlace place);
 // The remark on a font that was read: a box taken for its ink, glyphs
 // skipped; empty when there is none.
 std::string DescribeBdfNote(const BdfFacts& facts, BdfPlace place);
->>>>>>> main

@@ -148,15 +148,7 @@ bool ReadPsf2Entry(std::span<const uint8_t> bytes, size_t& at, UnicodeEntry& ent
 
 }  // namespace
 
-<<<<<<< HEAD
-bool IsGzipped(std::span<const uint8_t> bytes) {
-  return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
-}
-
 PsfError ReadPsfFont(std::span<const uint8_t> bytes, int count, TwoSheets& font, PsfFacts& facts) {
-=======
-PsfError ReadPsfFont(std::span<const uint8_t> bytes, GlyphSheet& sheet, PsfFacts& facts) {
->>>>>>> main
   GlyphTable table;
   const PsfError error = ReadHeader(bytes, facts, table);
   if (error != PsfError::kNone) return error;
