@@ -399,6 +399,8 @@ std::string XlfdFamily(std::string_view family) {
 bool ReadBdfFont(std::string_view text, BdfPlace place, const BdfCodes& codes, TwoSheets& font,
                  BdfFacts& facts) {
   facts = {};
+  facts.codes = codes.count;
+  facts.by_character = codes.characters != nullptr;
   Reader reader(place, codes, facts);
   if (!reader.Read(text)) return false;
   CopyCodes(reader.font(), codes.count, font);
@@ -548,10 +550,16 @@ std::string DescribeBdfError(const BdfFacts& facts, BdfPlace place) {
       return glyph + "ENDCHAR missing: the glyph goes on past its BBX's rows, into the next "
                      "glyph or to the end of the file";
     case BdfError::kDuplicate:
-      return "a second glyph for code " + GlyphNumber(facts.code) + " (the first starts at line " +
-             std::to_string(facts.first_line) + ")";
+      return "a second glyph for " +
+             (facts.by_character ? "character " + CharacterName(static_cast<uint32_t>(facts.code))
+                                 : "code " + GlyphNumber(facts.code)) +
+             " (the first starts at line " + std::to_string(facts.first_line) + ")";
     case BdfError::kMissingEndFont: return "the file ends before ENDFONT";
     case BdfError::kTooLarge: return DescribeBdfTooLarge(facts, place);
+    case BdfError::kNotUnicode:
+      return "glyphs are taken by character only from a font of Unicode encodings, and this one's "
+             "CHARSET_REGISTRY is " + (facts.registry.empty() ? std::string("not given") : Quoted(facts.registry)) +
+             ", not ISO10646";
   }
   return "unknown error";
 }
@@ -563,7 +571,9 @@ std::string DescribeBdfNote(const BdfFacts& facts, BdfPlace place) {
            ", but every glyph's ink does: taken";
   if (facts.skipped > 0) {
     if (!note.empty()) note += "; ";
-    note += Plural(facts.skipped, "glyph", "glyphs") + " outside codes 0..127 skipped";
+    note += Plural(facts.skipped, "glyph", "glyphs") +
+            (facts.by_character ? " of characters that no code stands for skipped"
+                                : " outside codes 0.." + std::to_string(facts.codes - 1) + " skipped");
     if (facts.unencoded > 0) note += " (" + std::to_string(facts.unencoded) + " with ENCODING -1)";
   }
   return note;

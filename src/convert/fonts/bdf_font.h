@@ -73,6 +73,8 @@ struct BdfFacts {
   int unencoded = 0;       // of the skipped: ENCODING -1
   std::string registry;    // CHARSET_REGISTRY (or the FONT name's), as given
   std::bitset<256> codes_found;  // the codes that took a glyph
+  int codes = kGlyphCount;       // the codes asked for, 128 or 256
+  bool by_character = false;     // taken by the characters of a code table
 };
 
 inline constexpr size_t kMaxNameShown = 64;

@@ -43,6 +43,12 @@ CodeTable Latin1Codes() {
   return table;
 }
 
+CodeTable AsciiCodes() {
+  CodeTable table = Latin1Codes();
+  for (int code = 128; code < 256; ++code) table[static_cast<size_t>(code)] = kNoCharacter;
+  return table;
+}
+
 CodeMapError ParseCodeMap(std::string_view text, std::vector<CodeMapping>& mappings) {
   mappings.clear();
   std::vector<CodeMapping> read;
@@ -145,4 +151,16 @@ EncodeProblem EncodeText(std::string_view text, const CodeTable& table,
   }
   lines = std::move(encoded);
   return EncodeProblem::kNone;
+}
+
+std::string DescribeEncodeProblem(EncodeProblem problem, const EncodeFacts& facts,
+                                  std::string_view table_name) {
+  switch (problem) {
+    case EncodeProblem::kNone: return "no error";
+    case EncodeProblem::kNotUtf8: return "the byte at " + std::to_string(facts.offset) + " is not UTF-8";
+    case EncodeProblem::kNoCode:
+      return QuotedCharacter(facts.character) + " at byte " + std::to_string(facts.offset) + " is not in " +
+             std::string(table_name);
+  }
+  return "unknown error";
 }

@@ -14,6 +14,8 @@ using CodeTable = std::array<int32_t, 256>;  // kNoCharacter: the code stands fo
 
 // Code n stands for U+00nn: ASCII, then ISO-8859-1.
 CodeTable Latin1Codes();
+// ASCII for 0..127, no character above.
+CodeTable AsciiCodes();
 
 struct CodeMapping {
   int code = 0;            // 0..255
@@ -66,3 +68,6 @@ struct EncodeFacts {
 // only on kNone.
 EncodeProblem EncodeText(std::string_view text, const CodeTable& table,
                          std::vector<std::vector<uint8_t>>& lines, EncodeFacts& facts);
+// "'€' (U+20AC) at byte 4 is not in KOI8-R", the table named `table_name`.
+std::string DescribeEncodeProblem(EncodeProblem problem, const EncodeFacts& facts,
+                                  std::string_view table_name);

@@ -28,11 +28,16 @@ inline void SetCodePixel(TwoSheets& font, int code, int x, int y, bool on) {
   SetGlyphPixel(SheetOfCode(font, code), code % kGlyphCount, x, y, on);
 }
 
+inline GlyphBytes CodeToBytes(const TwoSheets& font, int code, GlyphLayout layout) {
+  return GlyphToBytes(SheetOfCode(font, code), code % kGlyphCount, layout);
+}
+inline void CodeFromBytes(TwoSheets& font, int code, GlyphLayout layout, const GlyphBytes& bytes) {
+  GlyphFromBytes(SheetOfCode(font, code), code % kGlyphCount, layout, bytes);
+}
+
 // Codes 0..count-1 of `from` into `to`; its other codes stay as they are.
 inline void CopyCodes(const TwoSheets& from, int count, TwoSheets& to) {
   for (int code = 0; code < count; ++code) {
-    const int n = code % kGlyphCount;
-    const GlyphBytes bytes = GlyphToBytes(SheetOfCode(from, code), n, GlyphLayout::kColumns);
-    GlyphFromBytes(SheetOfCode(to, code), n, GlyphLayout::kColumns, bytes);
+    CodeFromBytes(to, code, GlyphLayout::kColumns, CodeToBytes(from, code, GlyphLayout::kColumns));
   }
 }
