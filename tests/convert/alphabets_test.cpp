@@ -92,6 +92,23 @@ std::string ChrRowsOf(const std::string& lower, const std::string& upper, int n)
 
 std::string Gunzipped(const std::string& path) { return RunTool({"gzip", "-dc", path}).out; }
 
+// A font whose glyphs glcdfont holds too: pixel columns 5 to 7 empty.
+std::string FiveColumnFont(unsigned seed) {
+  std::string font = RandomFont(seed);
+  for (size_t n = 0; n < 128; ++n) font.replace(8 * n + 5, 3, 3, '\0');
+  return font;
+}
+
+struct Sheets {
+  std::string lower, upper;
+};
+
+// Two font files as dir/low.chr and dir/up.chr.
+Sheets WriteSheets(const TempDir& dir, const std::string& lower, const std::string& upper) {
+  EXPECT_TRUE(WriteWholeFile(dir / "low.chr", lower) && WriteWholeFile(dir / "up.chr", upper));
+  return {lower, upper};
+}
+
 TEST(ConvertAlphabets, AConsoleFontByCharsetGivesEachCodeTheGlyphItsTableGivesTheCharacter) {
   struct Case {
     const char* font;
@@ -184,9 +201,7 @@ TEST(ConvertAlphabets, TextInKoi8rIsDrawnFromBothSheetsAndACharacterOutsideItIsR
 
 TEST(ConvertAlphabets, ToPsfWritesTheCharsetsTableAndFromPsfReadsBothSheetsBack) {
   TempDir dir;
-  const std::string lower = RandomFont(51), upper = RandomFont(52);
-  ASSERT_TRUE(WriteWholeFile(dir / "low.chr", lower));
-  ASSERT_TRUE(WriteWholeFile(dir / "up.chr", upper));
+  const auto [lower, upper] = WriteSheets(dir, RandomFont(51), RandomFont(52));
   const Characters cp1251 = IconvTable("CP1251");
   struct Case {
     const char* name;
@@ -243,9 +258,7 @@ TEST(ConvertAlphabets, ToPsfWritesTheCharsetsTableAndFromPsfReadsBothSheetsBack)
 TEST(ConvertAlphabets, ToBdfByCharsetGoesThroughBdftopcfAndPcf2bdfWithZheAtU0416) {
   if (!ToolExists("bdftopcf") || !ToolExists("pcf2bdf")) GTEST_SKIP() << "bdftopcf or pcf2bdf is missing";
   TempDir dir;
-  const std::string lower = RandomFont(61), upper = RandomFont(62);
-  ASSERT_TRUE(WriteWholeFile(dir / "low.chr", lower));
-  ASSERT_TRUE(WriteWholeFile(dir / "up.chr", upper));
+  const auto [lower, upper] = WriteSheets(dir, RandomFont(61), RandomFont(62));
   ASSERT_EQ(Convert({"to-bdf", dir / "low.chr", "--upper", dir / "up.chr", "-o", dir / "koi.bdf", "--charset",
                      "KOI8-R"}).status, 0);
   const RunResult pcf = RunTool({"bdftopcf", "-o", dir / "koi.pcf", dir / "koi.bdf"});
@@ -275,9 +288,7 @@ TEST(ConvertAlphabets, Bdf2psfMakesAKoi8rConsoleFontOfToBdfsOutputThatFromPsfRea
   const std::string set = "/usr/share/bdf2psf/fontsets/CyrKoi.256";
   if (!ToolExists("bdf2psf") || !std::filesystem::exists(set)) GTEST_SKIP() << "bdf2psf is missing";
   TempDir dir;
-  const std::string lower = RandomFont(63), upper = RandomFont(64);
-  ASSERT_TRUE(WriteWholeFile(dir / "low.chr", lower));
-  ASSERT_TRUE(WriteWholeFile(dir / "up.chr", upper));
+  const auto [lower, upper] = WriteSheets(dir, RandomFont(63), RandomFont(64));
   ASSERT_EQ(Convert({"to-bdf", dir / "low.chr", "--upper", dir / "up.chr", "-o", dir / "koi.bdf", "--charset",
                      "KOI8-R"}).status, 0);
   // No equivalents: its standard ones would let one glyph stand for several box-drawing characters.
@@ -292,18 +303,9 @@ TEST(ConvertAlphabets, Bdf2psfMakesAKoi8rConsoleFontOfToBdfsOutputThatFromPsfRea
   EXPECT_EQ(ReadWholeFile(dir / "l.chr").substr(8 * 0x20, 8 * 95), lower.substr(8 * 0x20, 8 * 95));
 }
 
-// A font whose glyphs glcdfont holds too: pixel columns 5 to 7 empty.
-std::string FiveColumnFont(unsigned seed) {
-  std::string font = RandomFont(seed);
-  for (size_t n = 0; n < 128; ++n) font.replace(8 * n + 5, 3, 3, '\0');
-  return font;
-}
-
 TEST(ConvertAlphabets, TwoSheetsGoOutAndComeBackInEveryFormatAndCheckSeesTheUpperOne) {
   TempDir dir;
-  const std::string lower = FiveColumnFont(71), upper = FiveColumnFont(72);
-  ASSERT_TRUE(WriteWholeFile(dir / "low.chr", lower));
-  ASSERT_TRUE(WriteWholeFile(dir / "up.chr", upper));
+  const auto [lower, upper] = WriteSheets(dir, FiveColumnFont(71), FiveColumnFont(72));
   std::string changed = upper;
   changed[8 * (200 - 128)] ^= 0x01;
   ASSERT_TRUE(WriteWholeFile(dir / "changed.chr", changed));
@@ -332,9 +334,7 @@ TEST(ConvertAlphabets, TwoSheetsGoOutAndComeBackInEveryFormatAndCheckSeesTheUppe
 TEST(ConvertAlphabets, ARangeOfTheUpperSheetAndCommentsInTheCodePageAndTheCompiledArray) {
   if (!ToolExists("cc")) GTEST_SKIP() << "no C compiler";
   TempDir dir;
-  const std::string lower = RandomFont(81), upper = RandomFont(82);
-  ASSERT_TRUE(WriteWholeFile(dir / "low.chr", lower));
-  ASSERT_TRUE(WriteWholeFile(dir / "up.chr", upper));
+  const auto [lower, upper] = WriteSheets(dir, RandomFont(81), RandomFont(82));
   const RunResult bin = Convert({"export", dir / "low.chr", "--upper", dir / "up.chr", "--range", "192-255", "--format", "bin"});
   ASSERT_EQ(bin.status, 0) << bin.err;
   EXPECT_EQ(bin.out, upper.substr(8 * 64));
