@@ -165,7 +165,7 @@ constexpr OptionInfo kOptions[] = {
      "the code page whose character each code 0..255 stands\n"
      "for, as iconv names it (iconv -l): CP437, CP1251,\n"
      "KOI8-R, ISO-8859-5...; without it ASCII, then ISO-8859-1"},
-    {"--map", "", "CODE=U+XXXX,...", ApplyMap,
+    {"--map", "", "C=U+XXXX,...", ApplyMap,
      "put characters at codes over what --charset gives:\n"
      "0x7F=U+00B0,0x80=U+2588"},
     {"--psf1", "", "", ApplyPsf1, "to-psf: a PSF1 font instead of PSF2"},
