@@ -1,5 +1,4 @@
 // from-psf, from-bdf and to-bdf: whole fonts of other programs in and out.
-#include <bitset>
 #include <cstdio>
 #include <filesystem>
 #include <span>

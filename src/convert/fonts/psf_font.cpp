@@ -202,7 +202,7 @@ PsfError ReadPsfFont(std::span<const uint8_t> bytes, GlyphSheet& sheet, PsfFacts
 }
 
 PsfError ReadPsfFontByCharacter(std::span<const uint8_t> bytes, GlyphSheet& sheet,
-                                PsfFacts& facts, std::bitset<128>& found) {
+                                PsfFacts& facts, GlyphSet& found) {
   TwoSheets font;
   std::bitset<256> all;
   const PsfError error = ReadPsfFontByCharacter(bytes, Latin1Codes(), kGlyphCount, font, facts, all);

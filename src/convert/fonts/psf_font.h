@@ -6,13 +6,13 @@
 // 8 x 8 font of 256 glyphs with a Unicode table.
 #pragma once
 
-#include <bitset>
 #include <cstdint>
 #include <span>
 #include <string>
 
 #include "convert/glyphs/code_table.h"
 #include "convert/glyphs/two_sheets.h"
+#include "convert/glyphs/glyph_layout.h"
 #include "editor/glyph_sheet.h"
 
 enum class PsfError {
@@ -48,7 +48,7 @@ PsfError ReadPsfFont(std::span<const uint8_t> bytes, GlyphSheet& sheet, PsfFacts
 // `found[c]` tells whether character c had one; the others stay empty. Any
 // number of glyphs will do. `sheet` and `found` are changed only on kNone.
 PsfError ReadPsfFontByCharacter(std::span<const uint8_t> bytes, GlyphSheet& sheet,
-                                PsfFacts& facts, std::bitset<128>& found);
+                                PsfFacts& facts, GlyphSet& found);
 
 // Fills codes 0..count-1 (128 or 256) of `font` with the font's glyphs of the
 // same numbers; `font` is changed only on kNone, its other codes not at all.
