@@ -63,8 +63,13 @@ int RunExport(const ConvertArgs& args) {
   if (!refused.empty()) {
     std::string glyphs;
     for (int n : refused) glyphs += (glyphs.empty() ? "" : ", ") + GlyphNumber(n);
+    // Codes from 128 on are the upper sheet's file.
+    const bool lower = refused.front() < kGlyphCount, upper = refused.back() >= kGlyphCount;
+    const std::string files = lower && upper ? NameOf(args.inputs[0]) + " and " + NameOf(args.upper)
+                              : upper        ? NameOf(args.upper)
+                                             : NameOf(args.inputs[0]);
     return Fail("--format " + std::string(format.name) + " holds " + std::string(format.limit.holds) + "; " +
-                (refused.size() == 1 ? "glyph " : "glyphs ") + glyphs + " of " + NameOf(args.inputs[0]) +
+                (refused.size() == 1 ? "glyph " : "glyphs ") + glyphs + " of " + files +
                 " ha" + (refused.size() == 1 ? "s " : "ve ") + std::string(format.limit.lacks));
   }
   return WriteOutput(args.output, WriteExport(format, font, args.export_options));
