@@ -91,12 +91,13 @@ bool FinishTwoSheets(ConvertArgs& args, std::string& problem) {
     return false;
   }
   if (!args.upper_out.empty()) {
-    if (args.upper_out == args.output) {
-      problem = "-o and --upper-out name the same file: each sheet needs its own";
+    auto is_stdout = [](const std::string& path) { return path == "-" || path == "/dev/stdout"; };
+    if (is_stdout(args.upper_out) && is_stdout(args.output)) {
+      problem = "--upper-out cannot be standard output beside -o: each sheet needs its own file";
       return false;
     }
-    if (args.upper_out == "/dev/stdout" || (args.upper_out == "-" && args.output == "-")) {
-      problem = "--upper-out cannot be standard output beside -o: each sheet needs its own file";
+    if (args.upper_out == args.output) {
+      problem = "-o and --upper-out name the same file: each sheet needs its own";
       return false;
     }
   }
