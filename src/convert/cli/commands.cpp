@@ -41,7 +41,7 @@ constexpr CommandInfo kCommands[] = {
              "table names; the characters it lacks are listed and stay empty",
      .inputs = 1, .output = OutputRule::kRequired,
      .options = "--upper-out --by-position --by-character --charset --map",
-     .read_word = nullptr, .finish = FinishTwoSheets, .run = RunFromPsf},
+     .read_word = nullptr, .finish = FinishFromPsf, .run = RunFromPsf},
     {.name = "render",
      .usage = "render FONT.chr -o OUT.png [--scale N] [--text TEXT [--upper UP.chr] [--charset NAME]]",
      .help = "draw the font as the editor's canvas shows it, as a PNG image;\n"
@@ -51,7 +51,7 @@ constexpr CommandInfo kCommands[] = {
              "--charset encoded in that code page, codes 128..255 drawn from\n"
              "--upper",
      .inputs = 1, .output = OutputRule::kRequired, .options = "--scale --text --upper --charset --map",
-     .read_word = nullptr, .finish = FinishTwoSheets, .run = RunRender},
+     .read_word = nullptr, .finish = FinishRender, .run = RunRender},
     {.name = "from-bdf",
      .usage = "from-bdf FONT.bdf -o FONT.chr [--upper-out UP.chr] [--place top|baseline] [--charset NAME] [--map ...]",
      .help = "take the glyphs of codes 0..127 (0..255 with --upper-out) of a BDF\n"

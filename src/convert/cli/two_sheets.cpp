@@ -20,8 +20,6 @@ bool ApplyFileName(std::string_view option, std::string_view value, std::string&
   return true;
 }
 
-bool Is(const ConvertArgs& args, std::string_view command) { return args.command->name == command; }
-
 // "0x9A (U+00A0)" or "0xC0-0xC2 (U+0430-U+0432)".
 std::string CodeRun(int first, int last, const CodeTable& characters) {
   char text[48];
@@ -80,16 +78,23 @@ int CodeCount(const ConvertArgs& args) {
   return args.upper.empty() && args.upper_out.empty() ? kGlyphCount : kTwoSheetCodes;
 }
 
-bool FinishTwoSheets(ConvertArgs& args, std::string& problem) {
-  const bool table_given = args.charset_given || !args.map.empty();
-  if (Is(args, "from-psf") && table_given && !args.by_character) {
+bool FinishFromPsf(ConvertArgs& args, std::string& problem) {
+  if ((args.charset_given || !args.map.empty()) && !args.by_character) {
     problem = "--charset and --map choose glyphs by their characters: they go with --by-character";
     return false;
   }
-  if (Is(args, "render") && (table_given || !args.upper.empty()) && !args.text_given) {
+  return FinishTwoSheets(args, problem);
+}
+
+bool FinishRender(ConvertArgs& args, std::string& problem) {
+  if ((args.charset_given || !args.map.empty() || !args.upper.empty()) && !args.text_given) {
     problem = "render draws one sheet as the editor shows it; --upper, --charset and --map go with --text";
     return false;
   }
+  return FinishTwoSheets(args, problem);
+}
+
+bool FinishTwoSheets(ConvertArgs& args, std::string& problem) {
   if (!args.upper_out.empty()) {
     auto is_stdout = [](const std::string& path) { return path == "-" || path == "/dev/stdout"; };
     if (is_stdout(args.upper_out) && is_stdout(args.output)) {
