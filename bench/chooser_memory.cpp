@@ -6,7 +6,7 @@
 //
 // "chooser" opens the editor's Open chooser on the folder; "monitor" only
 // watches the folder with GIO's directory monitor and does nothing with its
-// events; "none" runs an idle main loop. A rate of 0 renames without pause.
+// events but count them; "none" runs an idle main loop. A rate of 0 renames without pause.
 // Run it under Xvfb (DISPLAY set) for "chooser".
 #include <fcntl.h>
 #include <signal.h>
@@ -22,6 +22,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "files/file_dialogs_gtk.h"
 
@@ -54,6 +55,8 @@ long ResidentKilobytes() {
   }
 }
 
+long g_events = 0;  // of the monitor in "monitor" mode, this second
+
 struct Run {
   int seconds_left;
   GMainLoop* loop;
@@ -62,7 +65,10 @@ struct Run {
 
 gboolean Sample(gpointer data) {
   auto* run = static_cast<Run*>(data);
-  std::printf("%ld\n", ResidentKilobytes() / 1024);
+  if (run->chooser || run->loop == nullptr || g_events == 0)
+    std::printf("%ld\n", ResidentKilobytes() / 1024);
+  else
+    std::printf("%ld (%ld events)\n", ResidentKilobytes() / 1024, std::exchange(g_events, 0));
   std::fflush(stdout);
   if (--run->seconds_left > 0) return TRUE;
   if (run->chooser) {
@@ -75,7 +81,7 @@ gboolean Sample(gpointer data) {
   return FALSE;
 }
 
-void OnEvent(GFileMonitor*, GFile*, GFile*, GFileMonitorEvent, gpointer) {}
+void OnEvent(GFileMonitor*, GFile*, GFile*, GFileMonitorEvent, gpointer) { ++g_events; }
 
 }  // namespace
 

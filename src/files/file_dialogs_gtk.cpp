@@ -61,10 +61,13 @@ void ShowDefaultPath(GtkFileChooser* chooser, GtkFileChooserAction action,
 // A chooser follows its folder's changes, querying every new name on GIO's
 // threads. When another process replaces files faster than those queries end
 // (tens of thousands a second), they queue without limit and the chooser's
-// memory grows by about 100 MB a second. So a folder that changes more often
+// memory grows by hundreds of MB a second. So a folder that changes more often
 // than anyone could watch is no longer followed: its monitor is cancelled and
 // the chooser keeps the listing it has (opening the folder again reads it anew).
-constexpr int kMaxFolderEventsPerSecond = 5000;
+// Replacing a file gives about 7 events; 10,000 a second (some 1,400
+// replacements) is well below what a chooser was measured to keep up with
+// (70,000) and far above what a person can follow.
+constexpr int kMaxFolderEventsPerSecond = 10000;
 constexpr char kEventCountKey[] = "glimmerdot-events-this-second";
 constexpr char kEventSecondKey[] = "glimmerdot-event-second";
 
