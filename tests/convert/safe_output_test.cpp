@@ -125,6 +125,26 @@ TEST(ConvertOutput, AFileThatCannotBeReplacedWholeIsLeftAndTheFolderNamed) {
   chmod(folder.c_str(), 0755);
 }
 
+// A file of another user that the user may write is not replaced by one of
+// the user's own: nothing is written, and the message names the owner.
+TEST(ConvertOutput, AFileWhoseOwnerCannotBeKeptIsLeftAndTheOwnerNamed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.path.c_str(), 0777), 0);
+  const std::string target = dir / "theirs.txt";
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", RandomFont(1)));
+  ASSERT_TRUE(WriteWholeFile(target, "old"));
+  ASSERT_EQ(chown(target.c_str(), 12345, 12345), 0);
+  ASSERT_EQ(chmod(target.c_str(), 0666), 0);
+  const RunResult run = RunTool(AsUnprivileged({GLIMMERDOT_CONVERT, "export", dir / "font.chr", "-o", target}));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "glimmerdot-convert: cannot replace " + target +
+                         ": its owner 12345 cannot be kept: Operation not permitted; " + target +
+                         " is unchanged\n");
+  EXPECT_EQ(ReadWholeFile(target), "old");
+  EXPECT_EQ(NamesIn(dir.path), (std::vector<std::string>{"font.chr", "theirs.txt"}));
+}
+
 // Stopped by SIGINT, SIGTERM or SIGHUP, the converter removes its temporary
 // file and dies of that signal.
 TEST(ConvertStopped, AnInterruptedRunLeavesNoTemporaryFileAndDiesOfTheSignal) {
