@@ -305,6 +305,30 @@ TEST(ConvertInput, PipesAndFifosAreReadFoldersAndDevicesRefused) {
   }
 }
 
+// A write that fails for want of space says what became of the target: an
+// existing file keeps its old contents, and a new one is not made at all.
+TEST(ConvertOutput, AFailedWriteSaysWhetherAnOldFileIsKeptOrNoneWasMade) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
+  TempDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", RandomFont(4)));
+  const std::string full = dir / "full";
+  struct Unmount {
+    std::string path;
+    ~Unmount() { RunTool({"umount", path}); }
+  } unmount{full};
+  ASSERT_EQ(RunTool({"sh", "-c", "mkdir \"$0\" && mount -t tmpfs -o size=16k tmpfs \"$0\" && "
+                     "echo old > \"$0/old.txt\" && { head -c 1M /dev/zero > \"$0/filler\"; true; }", full}).status, 0);
+  for (const std::string name : {"old.txt", "new.txt"}) {
+    const std::string target = full + "/" + name;
+    const RunResult run = Convert({"export", dir / "font.chr", "-o", target});
+    EXPECT_EQ(run.status, 2);
+    const std::string outcome = name == "old.txt" ? target + " keeps its old contents" : "no file was made";
+    EXPECT_EQ(run.err, "glimmerdot-convert: writing " + target + " failed: No space left on device; " + outcome + "\n");
+  }
+  EXPECT_EQ(ReadWholeFile(full + "/old.txt"), "old\n");
+  EXPECT_EQ(NamesIn(full), (std::vector<std::string>{"filler", "old.txt"}));
+}
+
 // /dev/null is an empty input, so an empty font where a .chr is read, as a
 // short file is; a closed standard input is an error with its cause.
 TEST(ConvertInput, DevNullIsAnEmptyFontAndAClosedStandardInputAnError) {
