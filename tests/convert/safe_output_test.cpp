@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <string_view>
 #include <thread>
@@ -327,6 +328,38 @@ TEST(ConvertOutput, AFailedWriteSaysWhetherAnOldFileIsKeptOrNoneWasMade) {
   }
   EXPECT_EQ(ReadWholeFile(full + "/old.txt"), "old\n");
   EXPECT_EQ(NamesIn(full), (std::vector<std::string>{"filler", "old.txt"}));
+}
+
+// A link that the kernel's rule for sticky folders would not follow, and a
+// chain of more links than the kernel follows: refused, named, nothing written.
+TEST(ConvertOutput, LinksThatMustNotBeFollowedAreNamed) {
+  TempDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", RandomFont(3)));
+  std::string next = dir / "target.txt";
+  for (int n = 41; n >= 1; --n) {
+    const std::string link = dir / ("link" + std::to_string(n));
+    ASSERT_EQ(symlink(next.c_str(), link.c_str()), 0);
+    next = link;
+  }
+  const RunResult chain = Convert({"export", dir / "font.chr", "-o", dir / "link1"});
+  EXPECT_EQ(chain.status, 2);
+  EXPECT_EQ(chain.err, "glimmerdot-convert: cannot create " + (dir / "link1") +
+                           ": more than 40 links lead to it (the 41st: " + (dir / "link41") + "); nothing is written\n");
+  EXPECT_EQ(Convert({"export", dir / "font.chr", "-o", dir / "link2"}).status, 0) << "40 links are followed";
+
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to plant a link of another user";
+  const std::string shared = dir / "shared";
+  ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  const std::string planted = shared + "/font.txt";
+  ASSERT_EQ(symlink((dir / "victim.txt").c_str(), planted.c_str()), 0);
+  ASSERT_EQ(lchown(planted.c_str(), 65534, 65534), 0);
+  const RunResult refused = Convert({"export", dir / "font.chr", "-o", planted});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "glimmerdot-convert: cannot create " + planted + ": the link " + planted +
+                             " belongs to another user in a sticky folder open to all and is not followed; "
+                             "nothing is written\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "victim.txt"));
 }
 
 // /dev/null is an empty input, so an empty font where a .chr is read, as a
