@@ -1,8 +1,8 @@
 // The whole export process, as a build runs it, for every format of the
 // table, against cat of a file of the same size: both write the same number
 // of bytes to a file through standard output, so what differs is the work of
-// the process, most of it starting up. Then what process start costs with
-// GIO and GdkPixbuf linked in: an empty program with and without them.
+// the process, most of it starting up. Then what process start would cost
+// with libpng and zlib linked in: an empty program with and without them.
 // Medians of interleaved runs.
 #include <algorithm>
 #include <chrono>
@@ -81,7 +81,7 @@ int main() {
   std::printf("glimmerdot-convert --version against cat /dev/null: %.3f / %.3f ms, ratio %.2f\n", version,
               cat, version / cat);
   const auto [linked, plain] = Compare({GLIMMERDOT_EMPTY_LINKED}, {GLIMMERDOT_EMPTY_PLAIN}, dir / "out");
-  std::printf("an empty C++ program linked with GIO and GdkPixbuf against the same without them:\n"
+  std::printf("an empty C++ program linked with libpng and zlib against the same without them:\n"
               "  %.3f / %.3f ms, ratio %.2f\n", linked, plain, linked / plain);
   return 0;
 }

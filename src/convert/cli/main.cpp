@@ -17,9 +17,9 @@
 #include "convert/exports/export_formats.h"
 #include "convert/glyphs/glyph_compare.h"
 #include "convert/glyphs/glyph_transform.h"
-#include "convert/edges/gzip_gio.h"
+#include "convert/edges/gzip.h"
 #include "convert/cli/input_file.h"
-#include "convert/edges/png_gdkpixbuf.h"
+#include "convert/edges/png.h"
 #include "convert/fonts/psf_font.h"
 #include "convert/fonts/sheet_image.h"
 #include "convert/glyphs/text_preview.h"
@@ -372,16 +372,18 @@ int FromPng(const ConvertArgs& args) {
   if (ClassifySheetImage(width, height).kind == SheetImageKind::kUnknown)
     return Fail(NameOf(path) + ": an image of " + std::to_string(width) + " x " +
                 std::to_string(height) + " pixels is no picture of a sheet: " + AcceptedSheetSizes());
-  RgbImage image;
+  // Read row by row, so that no picture is ever held whole.
+  SheetImageRows rows = StartSheetImage(width, height);
   std::string problem;
-  if (!DecodePng(png, image, problem)) return Fail(NameOf(path) + ": " + problem);
+  if (!DecodePng(png, [&](const uint8_t* row) { return AddSheetImageRow(rows, row); }, problem))
+    return Fail(NameOf(path) + ": " + problem);
   GlyphSheet sheet;
   SheetImageFacts facts;
-  switch (ReadSheetImage(image, sheet, facts)) {
+  switch (FinishSheetImage(rows, sheet, facts)) {
     case SheetImageError::kNone: return WriteOutput(args.output, EncodeFont(sheet));
     case SheetImageError::kWrongSize:
-      return Fail(NameOf(path) + ": the decoded image is " + std::to_string(image.width) + " x " +
-                  std::to_string(image.height) + " pixels: " + AcceptedSheetSizes());
+      return Fail(NameOf(path) + ": the decoded image is " + std::to_string(width) + " x " +
+                  std::to_string(height) + " pixels: " + AcceptedSheetSizes());
     case SheetImageError::kMixedSquare: break;
   }
   char colour[8];
@@ -418,6 +420,10 @@ int RenderText(const ConvertArgs& args, const GlyphSheet& sheet) {
       return Fail("--text: the picture would be " + std::to_string(facts.width) + " x " +
                   std::to_string(facts.height) + " pixels, more than " +
                   std::to_string(kMaxPreviewPixels) + " in all");
+    case TextPreviewError::kTooWide:
+      return Fail("--text: the picture would be " + std::to_string(facts.width) + " x " +
+                  std::to_string(facts.height) + " pixels: a PNG picture is at most " +
+                  std::to_string(kMaxPreviewSide) + " pixels wide and high");
   }
   std::string png, problem;
   if (!EncodePng(image, png, problem)) return Fail(problem);

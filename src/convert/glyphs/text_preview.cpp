@@ -36,6 +36,7 @@ TextPreviewError RenderTextPreview(const GlyphSheet& sheet, std::string_view tex
   facts.height = static_cast<int64_t>(lines.size()) * kGlyphBytes * scale;
   if (widest == 0) return TextPreviewError::kNothing;
   if (facts.width * facts.height > kMaxPreviewPixels) return TextPreviewError::kTooLarge;
+  if (facts.width > kMaxPreviewSide || facts.height > kMaxPreviewSide) return TextPreviewError::kTooWide;
 
   RgbImage drawn{static_cast<int>(facts.width), static_cast<int>(facts.height), {}};
   drawn.pixels.resize(static_cast<size_t>(drawn.width) * drawn.height * 3);

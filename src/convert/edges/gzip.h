@@ -1,0 +1,13 @@
+// gzip decompression, for compressed console fonts and BDF files; the work is
+// done by zlib in the converter's library module (library_module.h).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Decompresses gzip data: every member of it, one after another, as gzip -d
+// does. False, with `problem` set, for data that is not gzip, is damaged or
+// ends early, has bytes after its last member that are not another member, or
+// grows beyond `limit` bytes.
+bool Gunzip(std::string_view compressed, size_t limit, std::string& plain, std::string& problem);
