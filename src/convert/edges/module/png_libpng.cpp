@@ -38,19 +38,6 @@ bool glimmerdot_encode_png(const RgbImage& image, std::string& png, std::string&
   return false;
 }
 
-bool glimmerdot_png_size(const std::string& png, int& width, int& height) {
-  png_image header{};
-  header.version = PNG_IMAGE_VERSION;
-  const bool read = png_image_begin_read_from_memory(&header, png.data(), png.size()) != 0;
-  png_image_free(&header);
-  if (!read || header.width == 0 || header.height == 0 || header.width > INT32_MAX ||
-      header.height > INT32_MAX)
-    return false;
-  width = static_cast<int>(header.width);
-  height = static_cast<int>(header.height);
-  return true;
-}
-
 namespace {
 
 // The file being read and the first error libpng reported.
@@ -107,23 +94,55 @@ void LayOverWhite(const png_byte* from, int width, int channels, uint8_t* to) {
   }
 }
 
-}  // namespace
-
-bool glimmerdot_decode_png(const std::string& file, const PngRowSink& row, std::string& problem) {
-  Reading reading{file, 0, {}, false};
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reading, OnError, OnWarning);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+// The read and info structures of a file, set to take ancillary chunks of
+// any length and keep none of them; false when libpng cannot start.
+bool StartReading(Reading& reading, png_structp& png, png_infop& info) {
+  png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reading, OnError, OnWarning);
+  info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_read_struct(&png, nullptr, nullptr);
-    problem = "libpng cannot start decoding";
     return false;
   }
   png_set_read_fn(png, &reading, ReadBytes);
   // Every error an error: libpng would otherwise only warn of image data
   // beyond what the rows need.
   png_set_benign_errors(png, 0);
-  // Ancillary chunks but tRNS are skipped as they are read, never kept.
+  // Ancillary chunks but tRNS are skipped as they are read, never kept, so
+  // any length of them is taken: libpng's limit on a chunk's length is for
+  // chunks it keeps.
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+  png_set_chunk_malloc_max(png, 0);
+  return true;
+}
+
+}  // namespace
+
+bool glimmerdot_png_size(const std::string& file, int& width, int& height) {
+  Reading reading{file, 0, {}, false};
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  if (!StartReading(reading, png, info)) return false;
+  png_uint_32 w = 0, h = 0;
+  const bool read = Guarded(png, [&] {
+    png_read_info(png, info);
+    w = png_get_image_width(png, info);
+    h = png_get_image_height(png, info);
+  });
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (!read || w == 0 || h == 0 || w > INT32_MAX || h > INT32_MAX) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+bool glimmerdot_decode_png(const std::string& file, const PngRowSink& row, std::string& problem) {
+  Reading reading{file, 0, {}, false};
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  if (!StartReading(reading, png, info)) {
+    problem = "libpng cannot start decoding";
+    return false;
+  }
 
   int channels = 0, width = 0, height = 0;
   bool interlaced = false;
