@@ -12,6 +12,7 @@
 #include "files/font_file.h"
 #include "psf_fixture.h"
 #include "convert_run.h"
+#include "file_helpers.h"
 #include "run_tool.h"
 #include "sheet_fixture.h"
 #include "temp_dir.h"
@@ -27,7 +28,6 @@ std::string GlyphNumbersIn(const std::string& out) {
   return numbers;
 }
 
-bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
 // Every pixel of glyphs 0..127 of a font file against an 8 x 8 font's rows.
 int WrongPixels(const std::string& font, const std::string& rows) {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 // Decompresses gzip data: every member of it, one after another, as gzip -d
-// does. False, with `problem` set, for data that is not gzip, is damaged or
-// ends early, has bytes after its last member that are not another member, or
-// grows beyond `limit` bytes.
+// does, and zero bytes after the last, which pad a file. False, with `problem`
+// set, for data that is not gzip, is damaged or ends early, has other bytes
+// after its last member, or grows beyond `limit` bytes.
 bool Gunzip(std::string_view compressed, size_t limit, std::string& plain, std::string& problem);

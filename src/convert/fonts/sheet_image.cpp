@@ -126,8 +126,8 @@ SheetImageRows StartSheetImage(int width, int height) {
 }
 
 bool AddSheetImageRow(SheetImageRows& rows, const uint8_t* rgb) {
-  if (rows.facts.size.kind == SheetImageKind::kUnknown || rows.mixed || rows.glyph_row == kSheetRows)
-    return false;
+  if (rows.facts.size.kind == SheetImageKind::kUnknown || rows.mixed) return false;
+  if (rows.glyph_row == kSheetRows) return true;
   const int y = rows.next_row++;
   int top = 0, count = 0;
   GlyphRowBand(rows.facts.size, rows.glyph_row, top, count);
@@ -139,7 +139,8 @@ bool AddSheetImageRow(SheetImageRows& rows, const uint8_t* rgb) {
     rows.mixed = true;
     return false;
   }
-  return ++rows.glyph_row < kSheetRows;
+  ++rows.glyph_row;
+  return true;
 }
 
 SheetImageError FinishSheetImage(const SheetImageRows& rows, GlyphSheet& sheet, SheetImageFacts& facts) {

@@ -69,7 +69,8 @@ struct SheetImageRows {
 
 SheetImageRows StartSheetImage(int width, int height);
 // Takes the next image row, 3 * width bytes of R, G, B; false once a square
-// is found wrong or every glyph is read, when no more rows are needed.
+// is found wrong, when no more rows are needed. Rows after the last glyph are
+// taken and not looked at.
 bool AddSheetImageRow(SheetImageRows& rows, const uint8_t* rgb);
 // kWrongSize for a size that is no sheet's or rows missing.
 SheetImageError FinishSheetImage(const SheetImageRows& rows, GlyphSheet& sheet, SheetImageFacts& facts);

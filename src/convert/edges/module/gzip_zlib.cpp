@@ -47,8 +47,9 @@ bool glimmerdot_gunzip(std::string_view compressed, size_t limit, std::string& p
     }
     out.append(buffer, got);
     if (result == Z_STREAM_END) {
-      // A member has ended: another may follow, as from cat a.gz b.gz.
-      if (at == compressed.size()) {
+      // A member has ended: another may follow, as from cat a.gz b.gz, or
+      // zero bytes that pad the file, which gzip ignores too.
+      if (compressed.find_first_not_of('\0', at) == std::string_view::npos) {
         whole = true;
         break;
       }
