@@ -1,5 +1,5 @@
 // glimmerdot-convert: the editor's fonts in build pipelines. It needs no
-// display: GLib and GdkPixbuf only, never GTK itself.
+// display: zlib and libpng only, loaded when a command needs them, never GTK.
 #include <signal.h>
 
 #include <bitset>

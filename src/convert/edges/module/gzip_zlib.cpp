@@ -21,6 +21,10 @@ bool IsGzipMember(std::string_view rest) {
 }  // namespace
 
 bool glimmerdot_gunzip(std::string_view compressed, size_t limit, std::string& plain, std::string& problem) {
+  if (!IsGzipMember(compressed)) {
+    problem = "not gzip data";
+    return false;
+  }
   z_stream stream{};
   // 15 + 32: the largest window, the gzip header found by its magic number.
   if (inflateInit2(&stream, 15 + 32) != Z_OK) {
