@@ -73,7 +73,7 @@ bool MakeFiles(const TempDir& dir) {
   const RgbImage plain{kPlainSheetWidth, kPlainSheetHeight,
                        std::vector<uint8_t>(size_t{kPlainSheetWidth} * kPlainSheetHeight * 3, 0xFF)};
   return !dir.path.empty() &&
-         WritePng16(dir / "large.png", RenderSheetImage(RandomSheet(3), kMaxRenderScaleRead), 0) &&
+         WritePng16(dir / "large.png", RenderSheetImage(RandomSheet(3), kMaxRenderScale), 0) &&
          WritePng16(dir / "text.png", plain, 60'000'000);
 }
 

@@ -5,11 +5,11 @@
 // each glyph draws.
 #pragma once
 
-#include <bitset>
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "convert/glyphs/glyph_layout.h"
 #include "editor/glyph_sheet.h"
 
 enum class PsfError {
@@ -34,9 +34,6 @@ struct PsfFacts {
   uint32_t table_glyph = 0;  // kBadUnicodeTable: the glyph whose entry is damaged
 };
 
-// True when the bytes start with the gzip magic number.
-bool IsGzipped(std::span<const uint8_t> bytes);
-
 // Fills `sheet` with glyphs 0..127, glyph n at column n mod 16, row n div 16.
 // `sheet` is changed only on kNone.
 PsfError ReadPsfFont(std::span<const uint8_t> bytes, GlyphSheet& sheet, PsfFacts& facts);
@@ -47,6 +44,6 @@ PsfError ReadPsfFont(std::span<const uint8_t> bytes, GlyphSheet& sheet, PsfFacts
 // `found[c]` tells whether character c had one; the others stay empty. Any
 // number of glyphs will do. `sheet` and `found` are changed only on kNone.
 PsfError ReadPsfFontByCharacter(std::span<const uint8_t> bytes, GlyphSheet& sheet,
-                                PsfFacts& facts, std::bitset<128>& found);
+                                PsfFacts& facts, GlyphSet& found);
 
 std::string DescribePsfError(PsfError error, const PsfFacts& facts);

@@ -1,5 +1,7 @@
 #include "convert/fonts/sheet_image.h"
 
+#include <cstdio>
+
 #include <cstring>
 
 #include "convert/glyphs/glyph_layout.h"
@@ -66,7 +68,7 @@ int ReadSquare(const RgbImage& image, SheetImageKind kind, int left, int top, in
 
 SheetImageSize ClassifySheetImage(int width, int height) {
   if (width > 0 && width % kCanvasWidth == 0 && height == width / kCanvasWidth * kCanvasHeight &&
-      width / kCanvasWidth <= kMaxRenderScaleRead)
+      width / kCanvasWidth <= kMaxRenderScale)
     return {SheetImageKind::kRender, width / kCanvasWidth};
   if (width > 0 && width % kPlainSheetWidth == 0 &&
       height == width / kPlainSheetWidth * kPlainSheetHeight &&
@@ -81,8 +83,8 @@ namespace {
 void GlyphRowBand(const SheetImageSize& size, int glyph_row, int& top, int& count) {
   const int k = size.factor;
   const bool render = size.kind == SheetImageKind::kRender;
-  top = render ? GlyphTop(glyph_row) * k : glyph_row * kGlyphBytes * k;
-  count = kGlyphBytes * (render ? kPixelBoxSize * k : k);
+  top = render ? GlyphTop(glyph_row) * k : glyph_row * kGlyphPixels * k;
+  count = kGlyphPixels * (render ? kPixelBoxSize * k : k);
 }
 
 // Reads the glyphs of the row gathered in the band; false at a wrong square.
@@ -94,9 +96,9 @@ bool ReadGlyphRow(SheetImageRows& rows) {
   GlyphRowBand(rows.facts.size, rows.glyph_row, band_top, band_rows);
   for (int column = 0; column < kSheetColumns; ++column) {
     const int glyph = rows.glyph_row * kSheetColumns + column;
-    const int left = render ? GlyphLeft(column) * k : column * kGlyphBytes * k;
-    for (int y = 0; y < kGlyphBytes; ++y)
-      for (int x = 0; x < kGlyphBytes; ++x) {
+    const int left = render ? GlyphLeft(column) * k : column * kGlyphPixels * k;
+    for (int y = 0; y < kGlyphPixels; ++y)
+      for (int x = 0; x < kGlyphPixels; ++x) {
         const int pixel = ReadSquare(rows.band, rows.facts.size.kind, left + x * side, y * side, side, rows.facts);
         if (pixel < 0) {
           rows.facts.image_y += band_top;
@@ -162,4 +164,32 @@ SheetImageError ReadSheetImage(const RgbImage& image, GlyphSheet& sheet, SheetIm
   for (int y = 0; y < image.height && AddSheetImageRow(rows, &image.pixels[line * static_cast<size_t>(y)]); ++y) {
   }
   return FinishSheetImage(rows, sheet, facts);
+}
+
+std::string AcceptedSheetSizes() {
+  return "the sizes taken are " + std::to_string(kCanvasWidth) + " x " + std::to_string(kCanvasHeight) +
+         " times 1 to " + std::to_string(kMaxRenderScale) + " (what render writes) and " +
+         std::to_string(kPlainSheetWidth) + " x " + std::to_string(kPlainSheetHeight) + " times 1 to " +
+         std::to_string(kMaxPlainScaleRead) + " (a plain sheet of 16 x 8 cells of 8 x 8)";
+}
+
+std::string DescribeSheetImageError(SheetImageError error, int width, int height,
+                                    const SheetImageFacts& facts) {
+  switch (error) {
+    case SheetImageError::kNone: return "no error";
+    case SheetImageError::kWrongSize:
+      return "the decoded image is " + std::to_string(width) + " x " + std::to_string(height) +
+             " pixels: " + AcceptedSheetSizes();
+    case SheetImageError::kMixedSquare: break;
+  }
+  char colour[8];
+  std::snprintf(colour, sizeof colour, "%02X%02X%02X", facts.colour & 0xFF, facts.colour >> 8 & 0xFF,
+                facts.colour >> 16 & 0xFF);
+  const std::string where = "glyph " + std::to_string(facts.glyph) + ", pixel (" + std::to_string(facts.x) +
+                            ", " + std::to_string(facts.y) + "): ";
+  const std::string at = " (image pixel " + std::to_string(facts.image_x) + ", " +
+                         std::to_string(facts.image_y) + " is #" + colour + ")";
+  if (facts.size.kind == SheetImageKind::kRender)
+    return where + "its square is not wholly one of the sheet's pixel colours" + at;
+  return where + "its square mixes dark and light" + at;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "editor/glyph_sheet.h"
@@ -17,7 +18,8 @@ struct RgbImage {
 
 RgbImage RenderSheetImage(const GlyphSheet& sheet, int scale);
 
-inline constexpr int kMaxRenderScaleRead = 16;  // 8576 x 4352 pixels
+// The scales render writes and from-png reads.
+inline constexpr int kMaxRenderScale = 16;  // 8576 x 4352 pixels
 inline constexpr int kPlainSheetWidth = 128, kPlainSheetHeight = 64;
 inline constexpr int kMaxPlainScaleRead = 64;   // 8192 x 4096 pixels
 
@@ -74,3 +76,10 @@ SheetImageRows StartSheetImage(int width, int height);
 bool AddSheetImageRow(SheetImageRows& rows, const uint8_t* rgb);
 // kWrongSize for a size that is no sheet's or rows missing.
 SheetImageError FinishSheetImage(const SheetImageRows& rows, GlyphSheet& sheet, SheetImageFacts& facts);
+
+// "the sizes taken are ...": every size ClassifySheetImage knows, for messages.
+std::string AcceptedSheetSizes();
+
+// What is wrong with a picture that ReadSheetImage refused, in words.
+std::string DescribeSheetImageError(SheetImageError error, int width, int height,
+                                    const SheetImageFacts& facts);

@@ -1,5 +1,7 @@
 #include "convert/glyphs/glyph_layout.h"
 
+#include "common/table_rows.h"
+
 namespace {
 
 uint8_t* GlyphColumns(GlyphSheet& sheet, int glyph) {
@@ -39,8 +41,8 @@ void SetGlyphPixel(GlyphSheet& sheet, int glyph, int x, int y, bool on) {
 
 GlyphBytes GlyphToBytes(const GlyphSheet& sheet, int glyph, GlyphLayout layout) {
   GlyphBytes bytes{};
-  for (int x = 0; x < kGlyphBytes; ++x)
-    for (int y = 0; y < kGlyphBytes; ++y)
+  for (int x = 0; x < kGlyphPixels; ++x)
+    for (int y = 0; y < kGlyphPixels; ++y)
       if (GlyphPixel(sheet, glyph, x, y)) {
         const BitPlace place = PlaceOf(layout, x, y);
         bytes[place.byte] = static_cast<uint8_t>(bytes[place.byte] | 1 << place.bit);
@@ -49,9 +51,32 @@ GlyphBytes GlyphToBytes(const GlyphSheet& sheet, int glyph, GlyphLayout layout) 
 }
 
 void GlyphFromBytes(GlyphSheet& sheet, int glyph, GlyphLayout layout, const GlyphBytes& bytes) {
-  for (int x = 0; x < kGlyphBytes; ++x)
-    for (int y = 0; y < kGlyphBytes; ++y) {
+  for (int x = 0; x < kGlyphPixels; ++x)
+    for (int y = 0; y < kGlyphPixels; ++y) {
       const BitPlace place = PlaceOf(layout, x, y);
       SetGlyphPixel(sheet, glyph, x, y, (bytes[place.byte] >> place.bit & 1) != 0);
     }
 }
+
+namespace {
+
+constexpr LayoutInfo kLayouts[] = {
+    {"columns", GlyphLayout::kColumns, "byte k is pixel column k, bit 0 the top pixel (the .chr's own)"},
+    {"columns-msb", GlyphLayout::kColumnsMsb, "byte k is pixel column k, bit 7 the top pixel"},
+    {"rows", GlyphLayout::kRows, "byte k is pixel row k, bit 7 the leftmost pixel (BDF, PSF, VGA)"},
+    {"rows-lsb", GlyphLayout::kRowsLsb, "byte k is pixel row k, bit 0 the leftmost pixel"},
+};
+
+}  // namespace
+
+std::span<const LayoutInfo> GlyphLayouts() { return kLayouts; }
+
+const LayoutInfo* FindLayout(std::string_view name) { return FindRow(GlyphLayouts(), name); }
+
+std::string_view LayoutName(GlyphLayout layout) {
+  for (const LayoutInfo& info : kLayouts)
+    if (info.layout == layout) return info.name;
+  return "";
+}
+
+std::string LayoutNames() { return RowNames(GlyphLayouts()); }

@@ -3,15 +3,12 @@
 // each glyph on its own 8 x 8 cell.
 #pragma once
 
-#include <bitset>
 #include <span>
 
 #include "convert/glyphs/glyph_layout.h"
 #include "editor/glyph_sheet.h"
 
-using GlyphSet = std::bitset<kGlyphCount>;
 
-inline constexpr int kCellSize = 8;
 
 enum class TransformKind {
   kShiftUp,  // the ink moves `amount` pixels; what leaves the cell is lost
