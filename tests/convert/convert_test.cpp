@@ -366,6 +366,8 @@ TEST(ConvertLibraries, OnlyTheCommandsThatNeedZlibOrLibpngLoadThem) {
       {{"to-bdf", dir / "font.chr", "-o", dir / "font.bdf"}, false, false},
       {{"from-bdf", dir / "font.bdf", "-o", dir / "d.chr"}, false, false},
       {{"transform", dir / "font.chr", "-o", dir / "e.chr", "flip-h"}, false, false},
+      {{"to-psf", dir / "font.chr", "-o", dir / "f.psf"}, false, false},
+      {{"to-psf", dir / "font.chr", "-o", dir / "f.psf.gz"}, true, true},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;

@@ -1,4 +1,4 @@
-// Gunzip of gzip.h through zlib, in the library module.
+// Gunzip and Gzip of gzip.h through zlib, in the library module.
 #include <zlib.h>
 
 #include <algorithm>
@@ -10,9 +10,14 @@
 
 GLIMMERDOT_MODULE_FUNCTION bool glimmerdot_gunzip(std::string_view compressed, size_t limit,
                                                   std::string& plain, std::string& problem);
+GLIMMERDOT_MODULE_FUNCTION bool glimmerdot_gzip(std::string_view plain, std::string& compressed,
+                                                std::string& problem);
 static_assert(std::is_same_v<decltype(glimmerdot_gunzip), decltype(Gunzip)>);
+static_assert(std::is_same_v<decltype(glimmerdot_gzip), decltype(Gzip)>);
 
 namespace {
+
+constexpr int kGzipWindow = 15 + 16;  // the largest window, with a gzip header and trailer
 
 bool IsGzipMember(std::string_view rest) {
   return rest.size() >= 2 && static_cast<uint8_t>(rest[0]) == 0x1F && static_cast<uint8_t>(rest[1]) == 0x8B;
@@ -77,5 +82,28 @@ bool glimmerdot_gunzip(std::string_view compressed, size_t limit, std::string& p
   inflateEnd(&stream);
   if (!whole) return false;
   plain = std::move(out);
+  return true;
+}
+
+bool glimmerdot_gzip(std::string_view plain, std::string& compressed, std::string& problem) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    problem = "zlib cannot start compressing";
+    return false;
+  }
+  // A font is small: one call with a buffer of the bound's size does it all.
+  std::string out(deflateBound(&stream, static_cast<uLong>(plain.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
+  stream.avail_in = static_cast<uInt>(plain.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int result = deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) {
+    problem = "zlib failed to compress";
+    return false;
+  }
+  compressed = std::move(out);
   return true;
 }
