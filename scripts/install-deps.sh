@@ -6,7 +6,7 @@ set -eu
 packages="
   cmake g++ make pkg-config
   dpkg-dev debhelper lintian appstream
-  libgtk2.0-dev zlib1g-dev
+  libgtk2.0-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth openbox xdotool x11-utils x11-apps libx11-dev libxtst-dev imagemagick

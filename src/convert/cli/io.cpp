@@ -7,7 +7,7 @@
 
 #include "common/message_words.h"
 #include "convert/cli/input_file.h"
-#include "convert/edges/gzip_gio.h"
+#include "convert/edges/gzip.h"
 #include "files/font_file.h"
 #include "files/safe_write.h"
 
