@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/message_words.h"
-#include "convert/glyphs/utf8_decode.h"
+#include "harmless_message.h"
 
 namespace {
 
@@ -65,11 +65,7 @@ TEST(QuoteInput, EveryByteSequenceComesOutAsHarmlessUtf8) {
     for (int b = 0; b < 256; b += 7) all += {static_cast<char>(a), static_cast<char>(b), '\xA0'};
   for (size_t start = 0; start < all.size(); start += 3 * 37) {
     const std::string shown = QuoteInput(std::string_view(all).substr(start, 3 * 37), 1000);
-    for (size_t pos = 0; pos < shown.size();) {
-      uint32_t code = 0;
-      ASSERT_TRUE(DecodeUtf8(shown, pos, code)) << "at byte " << pos << " of " << shown;
-      EXPECT_TRUE(code >= 0x20 && code != 0x7F && (code < 0x80 || code > 0x9F)) << code;
-    }
+    EXPECT_TRUE(HarmlessMessage(shown, 16 * 1000)) << shown;
   }
 }
 
