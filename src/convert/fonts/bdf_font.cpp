@@ -146,7 +146,7 @@ class Reader {
     if (NextWord(rest) != "STARTFONT") return Fail(BdfError::kNoStartFont);
     const std::string_view version = NextWord(rest);
     if (version != "2.1" && version != "2.2") {
-      facts_.version = version;
+      facts_.version = version.substr(0, kMaxNameShown);
       return Fail(BdfError::kVersion);
     }
     state_ = State::kHeader;
@@ -209,7 +209,7 @@ class Reader {
       if (!is_end || properties_ != properties_declared_) {
         facts_.expected = properties_declared_;
         facts_.found = is_end || past_end ? properties_ : properties_ + 1;
-        facts_.keyword = keyword;
+        facts_.keyword = keyword.substr(0, kMaxNameShown);
         return Fail(BdfError::kPropertyCount);
       }
       state_ = State::kHeader;

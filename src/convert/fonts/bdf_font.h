@@ -56,7 +56,7 @@ struct BdfFacts {
   std::string field;       // kBadNumber: the field
   int64_t low = 0, high = 0;  // kBadNumber: the range the field must lie in
   std::string wanted;      // kOutOfPlace: what should have come first
-  std::string version;     // kVersion: what STARTFONT says
+  std::string version;     // kVersion: what STARTFONT says, cut as glyph_name is
   // FONTBOUNDINGBOX width, height, x and y offsets.
   int box_width = 0, box_height = 0, box_x = 0, box_y = 0;
   bool box_fits = true;    // the placed bounding box lies within the 8 x 8 cell
