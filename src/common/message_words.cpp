@@ -4,11 +4,6 @@
 
 #include "convert/glyphs/utf8_decode.h"
 
-namespace {
-
-// Characters that would act on a terminal or change how the rest of the line
-// reads: C0 and C1 controls, DEL, the line and paragraph separators, and the
-// marks and overrides of text direction.
 bool ShownAsIs(uint32_t code) {
   if (code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F)) return false;
   if (code == 0x061C || code == 0x200E || code == 0x200F) return false;
@@ -16,6 +11,8 @@ bool ShownAsIs(uint32_t code) {
   if (code >= 0x2066 && code <= 0x2069) return false;
   return true;
 }
+
+namespace {
 
 void AppendEscapedByte(std::string& shown, char byte) {
   char escaped[8];

@@ -18,6 +18,11 @@ inline constexpr size_t kMaxQuotedPath = 4096;
 // No quotes are added.
 std::string QuoteInput(std::string_view text, size_t limit = kMaxQuotedCharacters);
 
+// False for a character that would act on a terminal or change how the rest
+// of the line reads: C0 and C1 controls, DEL, the line and paragraph
+// separators, and the marks and overrides of text direction.
+bool ShownAsIs(uint32_t code);
+
 // The same between single quotes: 'text'.
 std::string Quoted(std::string_view text);
 

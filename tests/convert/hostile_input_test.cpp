@@ -37,6 +37,8 @@ TEST(ConvertHostileInput, QuotesEveryPieceOfInputEscapedAndCut) {
       {"C1 control in an operation", {"transform", font, "-o", dir / "t.chr", "\xC2\x9B" "2J"},
        "unknown operation '\\xC2\\x9B2J'\n"},
       {"ESC in a glyph list", {"transform", font, "-o", dir / "t.chr", "--glyphs", "1,\x1B"}, "--glyphs 1,\\x1B: "},
+      {"ESC in a code map", {"from-psf", font, "-o", dir / "t.chr", "--by-character", "--map", "0x41=\x1B[2J"},
+       ": '\\x1B[2J' is neither U+XXXX"},
       {"a word of 100,000 bytes", {std::string(100000, 'x')}, "unknown command '" + cut + "'\n"},
       {"terminal codes in a BDF version", {"from-bdf", dir / "title.bdf", "-o", dir / "t.chr"},
        "title.bdf:1: STARTFONT \\x1B]0;owned\\x07\\x1B[2J: only BDF versions 2.1 and 2.2 are read\n"},
