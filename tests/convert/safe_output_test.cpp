@@ -125,6 +125,26 @@ TEST(ConvertOutput, AFileThatCannotBeReplacedWholeIsLeftAndTheFolderNamed) {
   chmod(folder.c_str(), 0755);
 }
 
+// A file of another user that the user may write is not replaced by one of
+// the user's own: nothing is written, and the message names the owner.
+TEST(ConvertOutput, AFileWhoseOwnerCannotBeKeptIsLeftAndTheOwnerNamed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.path.c_str(), 0777), 0);
+  const std::string target = dir / "theirs.txt";
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", RandomFont(1)));
+  ASSERT_TRUE(WriteWholeFile(target, "old"));
+  ASSERT_EQ(chown(target.c_str(), 12345, 12345), 0);
+  ASSERT_EQ(chmod(target.c_str(), 0666), 0);
+  const RunResult run = RunTool(AsUnprivileged({GLIMMERDOT_CONVERT, "export", dir / "font.chr", "-o", target}));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "glimmerdot-convert: cannot replace " + target +
+                         ": its owner 12345 cannot be kept: Operation not permitted; " + target +
+                         " is unchanged\n");
+  EXPECT_EQ(ReadWholeFile(target), "old");
+  EXPECT_EQ(NamesIn(dir.path), (std::vector<std::string>{"font.chr", "theirs.txt"}));
+}
+
 // Stopped by SIGINT, SIGTERM or SIGHUP, the converter removes its temporary
 // file and dies of that signal.
 TEST(ConvertStopped, AnInterruptedRunLeavesNoTemporaryFileAndDiesOfTheSignal) {
@@ -220,6 +240,17 @@ TEST(ConvertOutput, DescriptorNamesWriteWhereTheDescriptorStands) {
       EXPECT_EQ(NamesIn(dir.path), (std::vector<std::string>{"all.txt", "f.chr"}));
     }
   }
+}
+
+// An output FIFO that no process reads yet is waited for, as an input FIFO is.
+TEST(ConvertOutput, AFifoWaitsForItsReader) {
+  TempDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "f.chr", RandomFont(5)));
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  const std::string script = "\"$0\" export f.chr -o fifo & sleep 0.2; timeout 20 cat fifo > got.txt; wait $!";
+  const RunResult run = RunTool({"sh", "-c", script, GLIMMERDOT_CONVERT}, "", dir.path);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(dir / "got.txt"), FormatCodeExport(RandomSheet(5)));
 }
 
 // Every input of every command takes a FIFO and a process substitution, and

@@ -73,16 +73,19 @@ int WriteOutput(const std::string& path, std::string_view contents) {
   }
   const std::string name = NameOf(path);
   WriteFacts facts;
-  switch (WriteFileSafely(path, contents, facts)) {
+  switch (WriteFileSafely(path, contents, facts, FifoWithoutReader::kWait)) {
     case WriteResult::kOk: return kExitOk;
     case WriteResult::kCreateFailed: return Fail("cannot create " + name + Reason(facts.error));
     case WriteResult::kNoTemporary:
       return Fail("cannot replace " + name + ": no temporary file can be made in the folder " +
                   QuoteInput(facts.folder, kMaxQuotedPath) + Reason(facts.error) + "; " + name + " is unchanged");
+    case WriteResult::kNotKept:
+      return Fail("cannot replace " + name + ": its " + DescribeNotKept(facts) + " cannot be kept" +
+                  Reason(facts.error) + "; " + name + " is unchanged");
     case WriteResult::kWriteFailed:
       if (facts.folder.empty()) return Fail("writing " + name + " failed" + Reason(facts.error));
-      return Fail("writing " + name + " failed" + Reason(facts.error) +
-                  "; an existing file keeps its old contents");
+      return Fail("writing " + name + " failed" + Reason(facts.error) + "; " + name +
+                  (facts.existed ? " keeps its old contents" : " was not created"));
   }
   return kExitBad;
 }
