@@ -342,6 +342,23 @@ TEST(ConvertCommandLine, HelpVersionAndBadUsage) {
 // commands that use them, and only then: loading them would cost every other
 // command a good part of its run time. The dynamic loader's own report
 // (LD_DEBUG) names every library it loads.
+// A converter whose library module is missing still runs the commands that
+// need neither library, and the others name the module they lack.
+TEST(ConvertLibraries, AMissingModuleIsNamedByTheCommandsThatNeedIt) {
+  TempDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", RandomFont(8)));
+  ASSERT_EQ(Convert({"render", dir / "font.chr", "-o", dir / "sheet.png"}).status, 0);
+  ASSERT_TRUE(std::filesystem::create_directory(dir / "bin"));
+  std::filesystem::copy_file(GLIMMERDOT_CONVERT, dir / "bin/glimmerdot-convert");
+  const std::string lonely = dir / "bin/glimmerdot-convert";
+  EXPECT_EQ(RunTool({lonely, "export", dir / "font.chr", "-o", dir / "font.txt"}).status, 0);
+  const RunResult png = RunTool({lonely, "from-png", dir / "sheet.png", "-o", dir / "back.chr"});
+  EXPECT_EQ(png.status, 2);
+  EXPECT_NE(png.err.find(": cannot find the converter's library module " + (dir / "bin/")), std::string::npos)
+      << png.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "back.chr"));
+}
+
 TEST(ConvertLibraries, OnlyTheCommandsThatNeedZlibOrLibpngLoadThem) {
   TempDir dir;
   ASSERT_TRUE(WriteWholeFile(dir / "font.chr", RandomFont(8)));

@@ -75,14 +75,14 @@ int RunFromPng(const ConvertArgs& args) {
   if (!ReadUpTo(path, kMaxPngBytes + 1, png)) return kExitBad;
   if (png.size() > kMaxPngBytes) return Fail(NameOf(path) + ": larger than " + std::to_string(kMaxPngBytes) + " bytes");
   int width = 0, height = 0;
-  if (!PngSize(png, width, height)) return Fail(NameOf(path) + ": not a PNG image");
+  std::string problem;
+  if (!PngSize(png, width, height, problem)) return Fail(NameOf(path) + ": " + problem);
   // The size decides before anything is decoded, so a huge image costs nothing.
   if (ClassifySheetImage(width, height).kind == SheetImageKind::kUnknown)
     return Fail(NameOf(path) + ": an image of " + std::to_string(width) + " x " + std::to_string(height) +
                 " pixels is no picture of a sheet: " + AcceptedSheetSizes());
   // Read row by row, so that no picture is ever held whole.
   SheetImageRows rows = StartSheetImage(width, height);
-  std::string problem;
   if (!DecodePng(png, [&](const uint8_t* row) { return AddSheetImageRow(rows, row); }, problem))
     return Fail(NameOf(path) + ": " + problem);
   GlyphSheet sheet;
