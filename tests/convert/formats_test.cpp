@@ -477,10 +477,13 @@ TEST(ExportFormats, EveryFormatAndLayoutReadsBackAndChecks) {
       ASSERT_TRUE(WriteWholeFile(dir / "font.chr", edited));
       const RunResult stale = Convert(check);
       EXPECT_EQ(stale.status, 1) << stale.err;
+      // A header, the glyph's number and character, then the two pictures.
       char number[32];
-      std::snprintf(number, sizeof number, "%d (0x%02X)\n", changed, changed);
-      EXPECT_EQ(stale.out.substr(0, stale.out.find('\n') + 1), number);
-      EXPECT_EQ(stale.out.size(), std::string(number).size() + 8 * 19) << "one glyph, two pictures";
+      std::snprintf(number, sizeof number, changed >= 32 && changed < 127 ? "%d (0x%02X) '%c'\n" : "%d (0x%02X)\n",
+                    changed, changed, changed);
+      const std::string header = "font     | file\n";
+      EXPECT_EQ(stale.out.substr(0, header.size() + std::string(number).size()), header + number);
+      EXPECT_EQ(stale.out.size(), header.size() + std::string(number).size() + 8 * 20) << "one glyph, two pictures";
     }
   }
 }

@@ -94,8 +94,8 @@ TEST(ConvertArgs, RefusesUnusableCommandLines) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{}, "no command given"},
       {{"convert", "a.chr"}, "unknown command 'convert'"},
-      {{"export"}, "usage: glimmerdot-convert export FONT.chr [-o OUT] [--format F] [--layout L] [--range A-B] [--name ID] [--comments]"},
-      {{"export", "a.chr", "b.chr"}, "usage: glimmerdot-convert export FONT.chr [-o OUT] [--format F] [--layout L] [--range A-B] [--name ID] [--comments]"},
+      {{"export"}, "export needs FONT.chr: usage: glimmerdot-convert export FONT.chr [-o OUT] [--format F] [--layout L] [--range A-B] [--name ID] [--comments]"},
+      {{"export", "a.chr", "out.inc"}, "unexpected argument 'out.inc' (did you mean -o out.inc?): usage: glimmerdot-convert export FONT.chr [-o OUT] [--format F] [--layout L] [--range A-B] [--name ID] [--comments]"},
       {{"import", "a.txt"},
        "import needs -o OUT: usage: glimmerdot-convert import FILE -o FONT.chr [--format F] "
        "[--layout L] [--range A-B]"},
@@ -106,7 +106,7 @@ TEST(ConvertArgs, RefusesUnusableCommandLines) {
        "render needs -o OUT: usage: glimmerdot-convert render FONT.chr -o OUT.png [--scale N] "
        "[--text TEXT]"},
       {{"check", "a.chr"},
-       "usage: glimmerdot-convert check FONT.chr FILE [--format F] [--layout L] [--range A-B]"},
+       "check needs FONT.chr and FILE: usage: glimmerdot-convert check FONT.chr FILE [--format F] [--layout L] [--range A-B]"},
       {{"check", "-", "-"}, "only one of the two files can be standard input"},
       {{"check", "a.chr", "a.txt", "-o", "x"}, "check writes no file: -o does not go with it"},
       {{"export", "a.chr", "-o"}, "-o needs a value"},
@@ -123,7 +123,7 @@ TEST(ConvertArgs, RefusesUnusableCommandLines) {
        "from-bdf needs -o OUT: usage: glimmerdot-convert from-bdf FONT.bdf -o FONT.chr "
        "[--place top|baseline]"},
       {{"to-bdf", "a.chr", "b.chr", "-o", "a.bdf"},
-       "usage: glimmerdot-convert to-bdf FONT.chr -o FONT.bdf [--family NAME]"},
+       "unexpected argument 'b.chr': usage: glimmerdot-convert to-bdf FONT.chr -o FONT.bdf [--family NAME]"},
       {{"from-png", "a.png"}, "from-png needs -o OUT: usage: glimmerdot-convert from-png SHEET.png -o FONT.chr"},
       {{"from-bdf", "a.bdf", "-o", "a.chr", "--place", "middle"}, "--place takes top or baseline"},
       {{"from-bdf", "a.bdf", "-o", "a.chr", "--place=top", "--place=top"}, "--place given twice"},
@@ -248,14 +248,26 @@ TEST(ConvertArgs, ReadsTheExportOptions) {
     EXPECT_EQ(args.export_options.name, c.name) << line;
     EXPECT_EQ(args.export_options.comments, c.comments) << line;
   }
-  // Every range that is not A-B (or A) within 0..127 with A <= B, named in the message.
-  for (const char* range : {"9-3", "0-128", "-1-5", "a-b", "0x-5", "1-", "1-2-3", "0x80-0x81", "'\xC3\xA9'", ""}) {
+  // Every range that is not A-B (or A) within 0..127 with A <= B, with the part that is wrong.
+  const std::pair<const char*, std::string> ranges[] = {
+      {"127-32", "127-32 runs backwards"},
+      {"0-128", "128 is past the last glyph, 127"},
+      {"128", "128 is past the last glyph, 127"},
+      {"0x80-0x81", "0x80 is past the last glyph, 127"},
+      {"'\xC3\xA9'", "'\xC3\xA9' is no ASCII character, past the last glyph, 127"},
+      {"-1-5", "a glyph number is missing before '-'"},
+      {"a-b", "'a' is not a glyph number (decimal, 0x hex or a quoted character)"},
+      {"1-", "a glyph number is missing at the end"},
+      {"1-2-3", "unexpected '-3' (numbers and ranges are separated by commas)"},
+      {"", "no glyph number given"},
+  };
+  for (const auto& [range, part] : ranges) {
     ConvertArgs args;
     std::string problem;
     const std::vector<std::string> words = {"export", "a.chr", "--range", range};
     EXPECT_FALSE(ParseConvertArgs(words, args, problem)) << range;
-    EXPECT_EQ(problem, "--range takes A-B or one glyph, numbers in decimal, 0x hex or a quoted character with 0 <= A <= B <= 127, not '" +
-                           std::string(range) + "'");
+    EXPECT_EQ(problem, "--range " + (*range ? std::string(range) : "''") + ": " + part +
+                           " (--range takes A-B or one glyph, 0 <= A <= B <= 127)");
   }
 }
 

@@ -46,7 +46,7 @@ int RunFromPsf(const ConvertArgs& args) {
   const PsfError error = args.by_character ? ReadPsfFontByCharacter(font, sheet, facts, found)
                                            : ReadPsfFont(font, sheet, facts);
   if (error != PsfError::kNone) return Fail(NameOf(path) + ": " + DescribePsfError(error, facts));
-  if (args.by_character && !found.all()) Remark(path, "missing: " + CodeRuns(found) + " (left empty)");
+  if (args.by_character && !found.all()) Note(NameOf(path) + ": missing: " + CodeRuns(found) + " (left empty)");
   return WriteOutput(args.output, EncodeFont(sheet));
 }
 
@@ -62,7 +62,7 @@ int RunFromBdf(const ConvertArgs& args) {
     return Fail(NameOf(path) + at + ": " + DescribeBdfError(facts, place));
   }
   const std::string note = DescribeBdfNote(facts, place);
-  if (!note.empty()) Remark(path, note);
+  if (!note.empty()) Note(NameOf(path) + ": " + note);
   return WriteOutput(args.output, EncodeFont(sheet));
 }
 

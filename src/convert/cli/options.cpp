@@ -89,9 +89,11 @@ bool ApplyLayout(std::string_view value, ConvertArgs& args, std::string& problem
 
 bool ApplyRange(std::string_view value, ConvertArgs& args, std::string& problem) {
   GlyphRange range;
-  if (ParseGlyphRange(value, range).problem != GlyphListProblem::kNone) {
-    problem = "--range takes A-B or one glyph, numbers in decimal, 0x hex or a quoted character "
-              "with 0 <= A <= B <= " + std::to_string(kGlyphCount - 1) + ", not " + Quoted(value);
+  const GlyphListError error = ParseGlyphRange(value, range);
+  if (error.problem != GlyphListProblem::kNone) {
+    problem = "--range " + (value.empty() ? std::string("''") : QuoteInput(value)) + ": " +
+              DescribeGlyphListError(value, error) + " (--range takes A-B or one glyph, 0 <= A <= B <= " +
+              std::to_string(kGlyphCount - 1) + ")";
     return false;
   }
   args.export_options.first = range.first;
