@@ -355,7 +355,8 @@ TEST(ConvertFromPng, RefusesAThirdColourAHalfDarkSquareAndOtherSizesSayingWhere)
   EXPECT_EQ(red.status, 2);
   EXPECT_EQ(red.err, "glimmerdot-convert: " + (dir / "red.png") +
                          ": glyph 37, pixel (6, 1): its square is not wholly one of the sheet's pixel colours "
-                         "(image pixel " + std::to_string(left) + ", " + std::to_string(top) + " is #FF0000)\n");
+                         "(image pixel " + std::to_string(left) + ", " + std::to_string(top) + " is #FF0000); "
+                         "--threshold auto (or --threshold N) reads a blurred or hand-painted picture\n");
 
   // A 256 x 128 sheet with the left half of one square dark.
   ASSERT_TRUE(WriteWholeFile(dir / "sheet.pbm", PlainPbm(EncodeFont(sheet))));

@@ -104,7 +104,7 @@ TEST(ConvertArgs, RefusesUnusableCommandLines) {
        "[--by-position | --by-character]"},
       {{"render", "a.chr"},
        "render needs -o OUT: usage: glimmerdot-convert render FONT.chr -o OUT.png [--scale N] "
-       "[--text TEXT]"},
+       "[--text TEXT | --plain]"},
       {{"check", "a.chr"},
        "check needs FONT.chr and FILE: usage: glimmerdot-convert check FONT.chr FILE [--format F] [--layout L] [--range A-B]"},
       {{"check", "-", "-"}, "only one of the two files can be standard input"},
@@ -124,7 +124,7 @@ TEST(ConvertArgs, RefusesUnusableCommandLines) {
        "[--place top|baseline]"},
       {{"to-bdf", "a.chr", "b.chr", "-o", "a.bdf"},
        "unexpected argument 'b.chr': usage: glimmerdot-convert to-bdf FONT.chr -o FONT.bdf [--family NAME]"},
-      {{"from-png", "a.png"}, "from-png needs -o OUT: usage: glimmerdot-convert from-png SHEET.png -o FONT.chr"},
+      {{"from-png", "a.png"}, "from-png needs -o OUT: usage: glimmerdot-convert from-png SHEET.png -o FONT.chr [--threshold N|auto]"},
       {{"from-bdf", "a.bdf", "-o", "a.chr", "--place", "middle"}, "--place takes top or baseline"},
       {{"from-bdf", "a.bdf", "-o", "a.chr", "--place=top", "--place=top"}, "--place given twice"},
       {{"from-psf", "a.psf", "-o", "a.chr", "--place", "top"}, "--place goes only with from-bdf"},
@@ -204,11 +204,17 @@ TEST(ConvertArgs, TheManualDescribesEveryCommandOptionFormatAndLayout) {
         if (next == '\n' || next == ' ' || next == '"') return true;
       }
     }
+    // The second name of a pair: ".TP\n.BR \-\-a ", " \-\-b".
+    const std::string second = "\", \" " + escaped + "\n";
+    for (size_t at = manual.find(second); at != std::string::npos; at = manual.find(second, at + 1))
+      if (manual.rfind("\n.TP\n.BR ", at) == manual.rfind("\n.TP\n", at) &&
+          manual.find('\n', manual.rfind("\n.TP\n.BR ", at) + 5) == at + second.size() - 1)
+        return true;
     return false;
   };
   for (const CommandInfo& command : Commands()) EXPECT_TRUE(has_entry(command.name)) << command.name;
   for (const OptionInfo& option : ConvertOptions())
-    EXPECT_TRUE(has_entry(option.name) || has_entry(option.short_name)) << option.name;
+    EXPECT_TRUE(has_entry(option.name) || (!option.short_name.empty() && has_entry(option.short_name))) << option.name;
   for (const FormatInfo& format : ExportFormats()) EXPECT_TRUE(has_entry(format.name)) << format.name;
   for (const LayoutInfo& layout : GlyphLayouts()) EXPECT_TRUE(has_entry(layout.name)) << layout.name;
 }

@@ -41,12 +41,13 @@ constexpr CommandInfo kCommands[] = {
      .inputs = 1, .output = OutputRule::kRequired, .options = "--by-position --by-character",
      .read_word = nullptr, .finish = nullptr, .run = RunFromPsf},
     {.name = "render",
-     .usage = "render FONT.chr -o OUT.png [--scale N] [--text TEXT]",
+     .usage = "render FONT.chr -o OUT.png [--scale N] [--text TEXT | --plain]",
      .help = "draw the font as the editor's canvas shows it, as a PNG image;\n"
              "--scale N (1 to 16) enlarges every pixel N times;\n"
              "--text TEXT draws TEXT with the font instead, as an 8-pixel-high\n"
-             "display shows it (ASCII only, a newline starts a new line)",
-     .inputs = 1, .output = OutputRule::kRequired, .options = "--scale --text",
+             "display shows it (ASCII only, a newline starts a new line);\n"
+             "--plain draws the plain sheet that from-png reads, black on white",
+     .inputs = 1, .output = OutputRule::kRequired, .options = "--scale --text --plain",
      .read_word = nullptr, .finish = nullptr, .run = RunRender},
     {.name = "from-bdf",
      .usage = "from-bdf FONT.bdf -o FONT.chr [--place top|baseline]",
@@ -63,11 +64,13 @@ constexpr CommandInfo kCommands[] = {
      .inputs = 1, .output = OutputRule::kRequired, .options = "--family",
      .read_word = nullptr, .finish = nullptr, .run = RunToBdf},
     {.name = "from-png",
-     .usage = "from-png SHEET.png -o FONT.chr",
+     .usage = "from-png SHEET.png -o FONT.chr [--threshold N|auto]",
      .help = "read a picture of the sheet back: what render writes at any scale\n"
              "(1 to 16), or a plain sheet of 128 x 64 pixels times a whole factor\n"
-             "(16 x 8 cells of 8 x 8, dark pixels on)",
-     .inputs = 1, .output = OutputRule::kRequired, .options = "",
+             "(16 x 8 cells of 8 x 8, dark pixels on); each square wholly one\n"
+             "colour, unless --threshold N (0 to 255, or auto) takes a square as\n"
+             "on when its mean luma is below N",
+     .inputs = 1, .output = OutputRule::kRequired, .options = "--threshold",
      .read_word = nullptr, .finish = nullptr, .run = RunFromPng},
     {.name = "transform",
      .usage = "transform FONT.chr -o OUT.chr [--glyphs LIST] OPERATION...",

@@ -33,6 +33,17 @@ std::string CodeRuns(const std::bitset<kGlyphCount>& found) {
   return list;
 }
 
+// The way forward for a font too large for the cell: the other placement
+// when it fits so, and --clip, which keeps what falls inside.
+std::string TooLargeHint(const std::string& text, const BdfFacts& facts, BdfPlace place) {
+  if (facts.error != BdfError::kTooLarge) return {};
+  GlyphSheet sheet;
+  BdfFacts other;
+  if (place == BdfPlace::kTop && ReadBdfFont(text, BdfPlace::kBaseline, sheet, other))
+    return "; --place baseline fits it, and --clip cuts what falls outside the cell";
+  return "; --clip cuts what falls outside the cell";
+}
+
 }  // namespace
 
 int RunFromPsf(const ConvertArgs& args) {
@@ -59,7 +70,7 @@ int RunFromBdf(const ConvertArgs& args) {
   BdfFacts facts;
   if (!ReadBdfFont(text, place, sheet, facts)) {
     const std::string at = facts.error == BdfError::kTooLarge ? "" : ":" + std::to_string(facts.line);
-    return Fail(NameOf(path) + at + ": " + DescribeBdfError(facts, place));
+    return Fail(NameOf(path) + at + ": " + DescribeBdfError(facts, place) + TooLargeHint(text, facts, place));
   }
   const std::string note = DescribeBdfNote(facts, place);
   if (!note.empty()) Note(NameOf(path) + ": " + note);

@@ -29,9 +29,33 @@ bool ApplyScale(std::string_view value, ConvertArgs& args, std::string& problem)
   return true;
 }
 
-bool ApplyText(std::string_view value, ConvertArgs& args, std::string&) {
+bool ApplyText(std::string_view value, ConvertArgs& args, std::string& problem) {
+  if (args.plain) {
+    problem = "--plain does not go with --text: a plain sheet holds the whole font";
+    return false;
+  }
   args.text_given = true;
   args.text = value;
+  return true;
+}
+
+bool ApplyPlain(std::string_view, ConvertArgs& args, std::string& problem) {
+  if (args.text_given) problem = "--plain does not go with --text: a plain sheet holds the whole font";
+  args.plain = true;
+  return !args.text_given;
+}
+
+bool ApplyThreshold(std::string_view value, ConvertArgs& args, std::string& problem) {
+  int threshold = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threshold);
+  if (value == "auto") {
+    threshold = kAutoThreshold;
+  } else if (error != std::errc() || end != value.data() + value.size() || threshold < 0 || threshold > kMaxThreshold) {
+    problem = "--threshold takes a luma from 0 to " + std::to_string(kMaxThreshold) + " or auto, not " + Quoted(value);
+    return false;
+  }
+  args.threshold_given = true;
+  args.threshold = threshold;
   return true;
 }
 
@@ -154,6 +178,13 @@ constexpr OptionInfo kOptions[] = {
      "from-psf: the glyph of each character U+0000..U+007F\nthat the font's Unicode table names"},
     {"--scale", "", "N", ApplyScale, "render: every pixel N times larger (1 to 16)"},
     {"--text", "", "TEXT", ApplyText, "render: draw TEXT with the font instead of the sheet"},
+    {"--plain", "", "", ApplyPlain,
+     "render: the plain sheet that from-png reads: 128 x 64 pixels\n"
+     "(times --scale), black on white, no margins or grid"},
+    {"--threshold", "", "N|auto", ApplyThreshold,
+     "from-png: a square is on when its mean luma is below N\n"
+     "(0 to 255), or a threshold found from the picture (auto),\n"
+     "for a blurred, anti-aliased or hand-painted picture"},
     {"--place", "", "top|baseline", ApplyPlace, "from-bdf: where the font's box goes in the cell"},
     {"--family", "", "NAME", ApplyFamily, "to-bdf: the font's family name"},
     {"--glyphs", "", "LIST", ApplyGlyphs,

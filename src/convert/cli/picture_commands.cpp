@@ -35,6 +35,7 @@ int RunRender(const ConvertArgs& args) {
                 NameOf(args.output));
   GlyphSheet sheet;
   if (!ReadFont(args.inputs[0], sheet)) return kExitBad;
+  if (args.plain) return WritePng(args.output, RenderPlainSheet(sheet, args.scale));
   if (!args.text_given) return WritePng(args.output, RenderSheetImage(sheet, args.scale));
   RgbImage image;
   TextPreviewFacts facts;
@@ -59,7 +60,11 @@ int RunFromPng(const ConvertArgs& args) {
   if (!DecodePng(png, image, problem)) return Fail(NameOf(path) + ": " + problem);
   GlyphSheet sheet;
   SheetImageFacts facts;
-  const SheetImageError error = ReadSheetImage(image, sheet, facts);
+  const SheetImageError error = args.threshold_given ? ReadSheetImageByLuma(image, args.threshold, sheet, facts)
+                                                    : ReadSheetImage(image, sheet, facts);
+  if (error == SheetImageError::kMixedSquare)
+    return Fail(NameOf(path) + ": " + DescribeSheetImageError(error, image, facts) +
+                "; --threshold auto (or --threshold N) reads a blurred or hand-painted picture");
   if (error != SheetImageError::kNone) return Fail(NameOf(path) + ": " + DescribeSheetImageError(error, image, facts));
   return WriteOutput(args.output, EncodeFont(sheet));
 }

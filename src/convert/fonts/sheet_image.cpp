@@ -1,7 +1,7 @@
 #include "convert/fonts/sheet_image.h"
 
+#include <algorithm>
 #include <cstdio>
-
 #include <cstring>
 
 #include "convert/glyphs/glyph_layout.h"
@@ -26,6 +26,21 @@ RgbImage RenderSheetImage(const GlyphSheet& sheet, int scale) {
   return image;
 }
 
+RgbImage RenderPlainSheet(const GlyphSheet& sheet, int scale) {
+  RgbImage image{kPlainSheetWidth * scale, kPlainSheetHeight * scale, {}};
+  image.pixels.assign(static_cast<size_t>(image.width) * image.height * 3, 0xFF);
+  for (int glyph = 0; glyph < kGlyphCount; ++glyph)
+    for (int y = 0; y < kGlyphBytes; ++y)
+      for (int x = 0; x < kGlyphBytes; ++x) {
+        if (!GlyphPixel(sheet, glyph, x, y)) continue;
+        const int left = ((glyph % kSheetColumns) * kGlyphBytes + x) * scale;
+        const int top = ((glyph / kSheetColumns) * kGlyphBytes + y) * scale;
+        for (int row = top; row < top + scale; ++row)
+          std::memset(&image.pixels[(static_cast<size_t>(row) * image.width + left) * 3], 0, 3 * static_cast<size_t>(scale));
+      }
+  return image;
+}
+
 namespace {
 
 uint32_t ColourAt(const RgbImage& image, int x, int y) {
@@ -33,7 +48,13 @@ uint32_t ColourAt(const RgbImage& image, int x, int y) {
   return p[0] | p[1] << 8 | p[2] << 16;
 }
 
-// Luma (ITU-R BT.601 weights) below half of white.
+// Luma (ITU-R BT.601 weights), 0..255.
+int Luma(uint32_t colour) {
+  const uint32_t r = colour & 0xFF, g = colour >> 8 & 0xFF, b = colour >> 16 & 0xFF;
+  return static_cast<int>((299 * r + 587 * g + 114 * b) / 1000);
+}
+
+// Luma below half of white.
 bool IsDark(uint32_t colour) {
   const uint32_t r = colour & 0xFF, g = colour >> 8 & 0xFF, b = colour >> 16 & 0xFF;
   return 299 * r + 587 * g + 114 * b < 127500;
@@ -64,7 +85,85 @@ int ReadSquare(const RgbImage& image, SheetImageKind kind, int left, int top, in
   return on ? 1 : 0;
 }
 
+// Where glyph pixel (x, y) of `glyph` has its square in a picture of `size`.
+struct Square {
+  int left, top, side;
+};
+
+Square SquareOf(SheetImageSize size, int glyph, int x, int y) {
+  const int k = size.factor;
+  const bool render = size.kind == SheetImageKind::kRender;
+  const int side = render ? kPixelBoxSize * k : k;
+  const int column = glyph % kSheetColumns, row = glyph / kSheetColumns;
+  const int left = render ? GlyphLeft(column) * k : column * kGlyphBytes * k;
+  const int top = render ? GlyphTop(row) * k : row * kGlyphBytes * k;
+  return {left + x * side, top + y * side, side};
+}
+
+// The mean luma of the middle half of the square, where a blur reaches least.
+int MiddleLuma(const RgbImage& image, Square square) {
+  const int inset = square.side / 4, side = square.side - 2 * inset;
+  long sum = 0;
+  for (int y = square.top + inset; y < square.top + inset + side; ++y)
+    for (int x = square.left + inset; x < square.left + inset + side; ++x) sum += Luma(ColourAt(image, x, y));
+  return static_cast<int>(sum / (static_cast<long>(side) * side));
+}
+
+// Otsu's threshold of the lumas: the one that best splits them in two classes.
+// Lumas too alike to be two classes are split halfway between the kind's own
+// on and off colours.
+int OtsuThreshold(const std::vector<int>& lumas, int on_luma, int off_luma) {
+  long histogram[256] = {};
+  for (int luma : lumas) ++histogram[luma];
+  const double total = static_cast<double>(lumas.size());
+  double sum_all = 0;
+  for (int i = 0; i < 256; ++i) sum_all += i * static_cast<double>(histogram[i]);
+  double below = 0, sum_below = 0, best = -1;
+  int threshold = (on_luma + off_luma + 1) / 2;
+  for (int t = 1; t < 256; ++t) {  // t: the first luma that is off
+    below += static_cast<double>(histogram[t - 1]);
+    sum_below += (t - 1) * static_cast<double>(histogram[t - 1]);
+    const double above = total - below;
+    if (below == 0 || above == 0) continue;
+    const double mean_below = sum_below / below, mean_above = (sum_all - sum_below) / above;
+    const double between = below * above * (mean_above - mean_below) * (mean_above - mean_below);
+    if (between > best) {
+      best = between;
+      threshold = t;
+    }
+  }
+  const auto [low, high] = std::minmax_element(lumas.begin(), lumas.end());
+  if (*high - *low < (off_luma - on_luma) / 4) return (on_luma + off_luma + 1) / 2;
+  return threshold;
+}
+
 }  // namespace
+
+SheetImageError ReadSheetImageByLuma(const RgbImage& image, int threshold, GlyphSheet& sheet,
+                                     SheetImageFacts& facts) {
+  facts = {};
+  facts.size = ClassifySheetImage(image.width, image.height);
+  if (facts.size.kind == SheetImageKind::kUnknown ||
+      image.pixels.size() != static_cast<size_t>(image.width) * image.height * 3)
+    return SheetImageError::kWrongSize;
+  std::vector<int> lumas;
+  lumas.reserve(kGlyphCount * kGlyphBytes * kGlyphBytes);
+  for (int glyph = 0; glyph < kGlyphCount; ++glyph)
+    for (int y = 0; y < kGlyphBytes; ++y)
+      for (int x = 0; x < kGlyphBytes; ++x) lumas.push_back(MiddleLuma(image, SquareOf(facts.size, glyph, x, y)));
+  if (threshold == kAutoThreshold) {
+    const bool render = facts.size.kind == SheetImageKind::kRender;
+    threshold = OtsuThreshold(lumas, Luma(kPixelOnColour), render ? Luma(kPixelOffColour) : 255);
+  }
+  facts.threshold = threshold;
+  GlyphSheet read;
+  size_t i = 0;
+  for (int glyph = 0; glyph < kGlyphCount; ++glyph)
+    for (int y = 0; y < kGlyphBytes; ++y)
+      for (int x = 0; x < kGlyphBytes; ++x) SetGlyphPixel(read, glyph, x, y, lumas[i++] < threshold);
+  sheet = read;
+  return SheetImageError::kNone;
+}
 
 SheetImageSize ClassifySheetImage(int width, int height) {
   if (width > 0 && width % kCanvasWidth == 0 && height == width / kCanvasWidth * kCanvasHeight &&
@@ -83,17 +182,12 @@ SheetImageError ReadSheetImage(const RgbImage& image, GlyphSheet& sheet, SheetIm
   if (facts.size.kind == SheetImageKind::kUnknown ||
       image.pixels.size() != static_cast<size_t>(image.width) * image.height * 3)
     return SheetImageError::kWrongSize;
-  const int k = facts.size.factor;
-  const bool render = facts.size.kind == SheetImageKind::kRender;
-  const int side = render ? kPixelBoxSize * k : k;
   GlyphSheet read;
-  for (int glyph = 0; glyph < kGlyphCount; ++glyph) {
-    const int column = glyph % kSheetColumns, row = glyph / kSheetColumns;
-    const int left = render ? GlyphLeft(column) * k : column * kGlyphBytes * k;
-    const int top = render ? GlyphTop(row) * k : row * kGlyphBytes * k;
+  for (int glyph = 0; glyph < kGlyphCount; ++glyph)
     for (int y = 0; y < kGlyphBytes; ++y)
       for (int x = 0; x < kGlyphBytes; ++x) {
-        const int pixel = ReadSquare(image, facts.size.kind, left + x * side, top + y * side, side, facts);
+        const Square square = SquareOf(facts.size, glyph, x, y);
+        const int pixel = ReadSquare(image, facts.size.kind, square.left, square.top, square.side, facts);
         if (pixel < 0) {
           facts.glyph = glyph;
           facts.x = x;
@@ -102,7 +196,6 @@ SheetImageError ReadSheetImage(const RgbImage& image, GlyphSheet& sheet, SheetIm
         }
         SetGlyphPixel(read, glyph, x, y, pixel == 1);
       }
-  }
   sheet = read;
   return SheetImageError::kNone;
 }

@@ -18,6 +18,10 @@ struct RgbImage {
 
 RgbImage RenderSheetImage(const GlyphSheet& sheet, int scale);
 
+// The plain sheet that ReadSheetImage takes: 128 x 64 pixels times `scale`,
+// each font pixel a black square on white, no margins and no grid.
+RgbImage RenderPlainSheet(const GlyphSheet& sheet, int scale);
+
 // The scales render writes and from-png reads.
 inline constexpr int kMaxRenderScale = 16;  // 8576 x 4352 pixels
 inline constexpr int kPlainSheetWidth = 128, kPlainSheetHeight = 64;
@@ -49,6 +53,7 @@ struct SheetImageFacts {
   int glyph = 0, x = 0, y = 0;         // glyph 0..127, pixel column and row 0..7
   int image_x = 0, image_y = 0;        // the first image pixel that does not belong
   uint32_t colour = 0;                 // its colour, as R + 256 G + 65536 B
+  int threshold = 0;                   // ReadSheetImageByLuma: the threshold it used
 };
 
 // Reads the picture back into `sheet`, changed only on kNone. A render picture
@@ -56,6 +61,19 @@ struct SheetImageFacts {
 // square wholly one of them; a plain sheet takes a square wholly dark (luma
 // below half: on) or wholly light.
 SheetImageError ReadSheetImage(const RgbImage& image, GlyphSheet& sheet, SheetImageFacts& facts);
+
+// A threshold for ReadSheetImageByLuma: a luma of 0..255, or one found from
+// the picture itself.
+inline constexpr int kAutoThreshold = -1;
+inline constexpr int kMaxThreshold = 255;
+
+// Reads a picture that is not exact (anti-aliased, blurred, painted by hand):
+// each font pixel is on when the mean luma of its square's middle is below
+// `threshold`; kAutoThreshold splits the squares' lumas in two classes by
+// Otsu's method. `sheet` is changed only on kNone; `facts.threshold` tells the
+// threshold used.
+SheetImageError ReadSheetImageByLuma(const RgbImage& image, int threshold, GlyphSheet& sheet,
+                                     SheetImageFacts& facts);
 
 // "the sizes taken are ...": every size ClassifySheetImage knows, for messages.
 std::string AcceptedSheetSizes();
