@@ -30,11 +30,11 @@ RgbImage RenderPlainSheet(const GlyphSheet& sheet, int scale) {
   RgbImage image{kPlainSheetWidth * scale, kPlainSheetHeight * scale, {}};
   image.pixels.assign(static_cast<size_t>(image.width) * image.height * 3, 0xFF);
   for (int glyph = 0; glyph < kGlyphCount; ++glyph)
-    for (int y = 0; y < kGlyphBytes; ++y)
-      for (int x = 0; x < kGlyphBytes; ++x) {
+    for (int y = 0; y < kGlyphPixels; ++y)
+      for (int x = 0; x < kGlyphPixels; ++x) {
         if (!GlyphPixel(sheet, glyph, x, y)) continue;
-        const int left = ((glyph % kSheetColumns) * kGlyphBytes + x) * scale;
-        const int top = ((glyph / kSheetColumns) * kGlyphBytes + y) * scale;
+        const int left = ((glyph % kSheetColumns) * kGlyphPixels + x) * scale;
+        const int top = ((glyph / kSheetColumns) * kGlyphPixels + y) * scale;
         for (int row = top; row < top + scale; ++row)
           std::memset(&image.pixels[(static_cast<size_t>(row) * image.width + left) * 3], 0, 3 * static_cast<size_t>(scale));
       }
@@ -95,8 +95,8 @@ Square SquareOf(SheetImageSize size, int glyph, int x, int y) {
   const bool render = size.kind == SheetImageKind::kRender;
   const int side = render ? kPixelBoxSize * k : k;
   const int column = glyph % kSheetColumns, row = glyph / kSheetColumns;
-  const int left = render ? GlyphLeft(column) * k : column * kGlyphBytes * k;
-  const int top = render ? GlyphTop(row) * k : row * kGlyphBytes * k;
+  const int left = render ? GlyphLeft(column) * k : column * kGlyphPixels * k;
+  const int top = render ? GlyphTop(row) * k : row * kGlyphPixels * k;
   return {left + x * side, top + y * side, side};
 }
 
@@ -147,10 +147,10 @@ SheetImageError ReadSheetImageByLuma(const RgbImage& image, int threshold, Glyph
       image.pixels.size() != static_cast<size_t>(image.width) * image.height * 3)
     return SheetImageError::kWrongSize;
   std::vector<int> lumas;
-  lumas.reserve(kGlyphCount * kGlyphBytes * kGlyphBytes);
+  lumas.reserve(kGlyphCount * kGlyphPixels * kGlyphPixels);
   for (int glyph = 0; glyph < kGlyphCount; ++glyph)
-    for (int y = 0; y < kGlyphBytes; ++y)
-      for (int x = 0; x < kGlyphBytes; ++x) lumas.push_back(MiddleLuma(image, SquareOf(facts.size, glyph, x, y)));
+    for (int y = 0; y < kGlyphPixels; ++y)
+      for (int x = 0; x < kGlyphPixels; ++x) lumas.push_back(MiddleLuma(image, SquareOf(facts.size, glyph, x, y)));
   if (threshold == kAutoThreshold) {
     const bool render = facts.size.kind == SheetImageKind::kRender;
     threshold = OtsuThreshold(lumas, Luma(kPixelOnColour), render ? Luma(kPixelOffColour) : 255);
@@ -159,8 +159,8 @@ SheetImageError ReadSheetImageByLuma(const RgbImage& image, int threshold, Glyph
   GlyphSheet read;
   size_t i = 0;
   for (int glyph = 0; glyph < kGlyphCount; ++glyph)
-    for (int y = 0; y < kGlyphBytes; ++y)
-      for (int x = 0; x < kGlyphBytes; ++x) SetGlyphPixel(read, glyph, x, y, lumas[i++] < threshold);
+    for (int y = 0; y < kGlyphPixels; ++y)
+      for (int x = 0; x < kGlyphPixels; ++x) SetGlyphPixel(read, glyph, x, y, lumas[i++] < threshold);
   sheet = read;
   return SheetImageError::kNone;
 }
@@ -184,8 +184,8 @@ SheetImageError ReadSheetImage(const RgbImage& image, GlyphSheet& sheet, SheetIm
     return SheetImageError::kWrongSize;
   GlyphSheet read;
   for (int glyph = 0; glyph < kGlyphCount; ++glyph)
-    for (int y = 0; y < kGlyphBytes; ++y)
-      for (int x = 0; x < kGlyphBytes; ++x) {
+    for (int y = 0; y < kGlyphPixels; ++y)
+      for (int x = 0; x < kGlyphPixels; ++x) {
         const Square square = SquareOf(facts.size, glyph, x, y);
         const int pixel = ReadSquare(image, facts.size.kind, square.left, square.top, square.side, facts);
         if (pixel < 0) {
