@@ -58,6 +58,8 @@ TEST(ConvertWrongFiles, AChrCommandRefusesAnotherKindOfFileNamingTheCommandThatT
       {kMiscFonts + "5x7.pcf.gz", "a gzip-compressed PCF font", "from-font"},
       {dir / "glyphs.inc", "a dt export", "import --format dt"},
       {dir / "font.h", "a c export", "import --format c --range 32-127 --layout rows"},
+      {Gzip(font), "gzip-compressed data", "gunzip first"},
+      {GLIMMERDOT_SOURCE_DIR "/LICENSE", "a text file", "import for an export (with its --format)"},
       {dir / "font.ttf", "a TrueType font", "from-font"},
       {dir / "font.otf", "an OpenType font", "from-font"},
       {dir / "font.woff", "a WOFF font", "from-font"},

@@ -75,9 +75,11 @@ bool FontFromBytes(const std::string& path, std::string bytes, GlyphSheet& sheet
   if (kind && IsGzipped(bytes)) {
     // What it holds names the command better than "gzip" does.
     std::string plain, problem;
-    if (!cut && Gunzip(bytes, kMaxFontLook, plain, problem))
-      if (const std::optional<FileKind> inner = GzippedFileKind(plain))
-        kind = FileKind{"a gzip-compressed " + inner->name.substr(inner->name.find(' ') + 1), inner->command};
+    if (!cut && Gunzip(bytes, kMaxFontLook, plain, problem)) {
+      const std::optional<FileKind> inner = GzippedFileKind(plain);
+      kind = inner ? FileKind{"a gzip-compressed " + inner->name.substr(inner->name.find(' ') + 1), inner->command}
+                   : FileKind{"gzip-compressed data", "gunzip first"};
+    }
   }
   if (kind) {
     Fail(DescribeWrongFile(NameOf(path), *kind));
