@@ -9,17 +9,23 @@
 src=$1
 build=$2
 . "$src/tests/convert/test_lib.sh"
+export tmp
 
 awk '/^```sh$/ { inside = 1; n++; next }
      inside && /^```$/ { inside = 0; next }
      inside { print > (dir "/readme-" n ".sh") }' dir="$tmp" "$src/README.md"
-awk '/^\.SH EXAMPLES/ { section = 1 }
-     /^\.SH SEE ALSO/ { section = 0 }
-     section && /^\.nf/ { inside = 1; n++; next }
-     inside && /^\.fi/ { inside = 0; next }
-     inside && /^\.(RS|RE)/ { next }
-     inside { gsub(/\\-/, "-"); gsub(/\\\(aq/, "\047"); gsub(/\\&/, ""); print > (dir "/man-" n ".sh") }' \
-  dir="$tmp" "$src/data/glimmerdot-convert.1"
+# The manual's blocks with the roff escapes undone: \- and \e, \(aq, \& and
+# the characters written \[uXXXX].
+perl -CO -ne '
+  $section = 1 if /^\.SH EXAMPLES/;
+  $section = 0 if /^\.SH SEE ALSO/;
+  next unless $section;
+  if (/^\.nf/) { $n++; $inside = 1; open(OUT, ">", "$ENV{tmp}/man-$n.sh") or die; next }
+  if (/^\.fi/) { $inside = 0; close OUT; next }
+  next if !$inside || /^\.(RS|RE)/;
+  s/\\-/-/g; s/\\e/\\/g; s/\\\(aq/\x27/g; s/\\&//g; s/\\\[u([0-9A-F]{4})\]/chr(hex($1))/ge;
+  print OUT;
+' "$src/data/glimmerdot-convert.1"
 rm -f "$tmp/man-1.sh"  # the Makefile
 ls "$tmp"/readme-*.sh >/dev/null 2>&1 || fail "no sh example in README.md"
 [ "$(ls "$tmp"/man-*.sh | wc -l)" -ge 3 ] || fail "too few examples found in the manual page"
@@ -29,7 +35,7 @@ export PATH
 cd "$tmp"
 count=0
 for example in readme-*.sh man-*.sh; do
-  # Each starts from the same random font, and a touched-up sheet of it.
+  # Each starts from a random font, and a touched-up sheet of it.
   head -c 1024 /dev/urandom >font.chr
   glimmerdot-convert render font.chr -o edited.png
   if ! sh -e "$example" >"$example.log" 2>&1; then

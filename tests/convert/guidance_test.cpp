@@ -134,14 +134,18 @@ TEST(ConvertMistakes, EachIsAnsweredWithWhatToDo) {
   } cases[] = {
       {{"export", font, "out.inc"}, usage_error,
        "unexpected argument 'out.inc' (did you mean -o out.inc?): usage: glimmerdot-convert export FONT.chr "
-       "[-o OUT] [--format F] [--layout L] [--range A-B] [--name ID] [--comments]"},
+       "[--upper UP.chr] [-o OUT] [--format F] [--layout L] [--range A-B] [--name ID] [--comments] [--charset NAME]"},
       {{"check", font}, usage_error,
-       "check needs FONT.chr and FILE: usage: glimmerdot-convert check FONT.chr FILE [--format F] [--layout L] "
-       "[--range A-B]"},
+       "check needs FONT.chr and FILE: usage: glimmerdot-convert check FONT.chr FILE [--upper UP.chr] [--format F] "
+       "[--layout L] [--range A-B]"},
       {{"export", font, "--range", "128"}, usage_error,
-       "--range 128: 128 is past the last glyph, 127 (--range takes A-B or one glyph, 0 <= A <= B <= 127)"},
+       "--range 128-128: codes 128 to 255 are the upper sheet's: give --upper UP.chr"},
+      {{"export", font, "--range", "256"}, usage_error,
+       "--range 256: 256 is past the last glyph, 255 (--range takes A-B or one glyph, 0 <= A <= B <= 127, or 255 "
+       "with the upper sheet)"},
       {{"export", font, "--range", "127-32"}, usage_error,
-       "--range 127-32: 127-32 runs backwards (--range takes A-B or one glyph, 0 <= A <= B <= 127)"},
+       "--range 127-32: 127-32 runs backwards (--range takes A-B or one glyph, 0 <= A <= B <= 127, or 255 with the "
+       "upper sheet)"},
       {{"check", inc, font}, usage_error,
        "check takes FONT.chr first, then FILE: " + inc + " and " + font + " look swapped (check " + font + " " +
            inc + ")"},

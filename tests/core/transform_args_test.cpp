@@ -114,7 +114,7 @@ TEST(TransformArgs, RefusesBadArgumentsNamingThem) {
       {{"transform", "f.chr", "-o", "x", "--glyphs", "0x41-0x5Z", "bold"},
        "--glyphs 0x41-0x5Z: '0x5Z' is not a glyph number (decimal, 0x hex or a quoted character)"},
       {{"transform", "f.chr", "-o", "x", "--glyphs", "0-128", "bold"}, "--glyphs 0-128: 128 is past the last glyph, 127"},
-      {{"transform", "f.chr", "-o", "x", "--glyphs", "'é'", "bold"}, "--glyphs 'é': 'é' is no ASCII character, past the last glyph, 127"},
+      {{"transform", "f.chr", "-o", "x", "--glyphs", "'é'", "bold"}, "--glyphs 'é': 'é' is no ASCII character"},
       {{"transform", "f.chr", "-o", "x", "--glyphs", "1,", "bold"}, "--glyphs 1,: a glyph number is missing at the end"},
       {{"transform", "f.chr", "-o", "x", "--glyphs", "1,,2", "bold"}, "--glyphs 1,,2: a glyph number is missing before ','"},
       {{"transform", "f.chr", "-o", "x", "--glyphs", "", "bold"}, "--glyphs '': no glyph number given"},

@@ -8,6 +8,7 @@
 #include "convert/cli/file_kinds.h"
 #include "convert/cli/handlers.h"
 #include "convert/cli/io.h"
+#include "convert/cli/two_sheets.h"
 #include "convert/glyphs/glyph_compare.h"
 #include "files/font_file.h"
 
@@ -29,9 +30,9 @@ bool ReadExportText(const std::string& path, std::string& text) {
 
 // The export read strictly in the format and with the options of the command
 // line; when it does not read, the error, then the options that would read it.
-bool ParseExportText(const std::string& path, const std::string& text, const ConvertArgs& args, GlyphSheet& sheet) {
+bool ParseExportText(const std::string& path, const std::string& text, const ConvertArgs& args, TwoSheets& font) {
   ExportParseError error;
-  if (ReadExport(*args.format, text, args.export_options, sheet, error)) return true;
+  if (ReadExport(*args.format, text, args.export_options, font, error)) return true;
   Fail(NameOf(path) + (error.line > 0 ? ":" : ": ") + DescribeExportError(error));
   const std::string hint = ExportHint(text, *args.format, args.export_options);
   if (!hint.empty()) Fail(NameOf(path) + ": " + hint);
@@ -46,9 +47,9 @@ bool LooksSwapped(const std::string& font_bytes, const std::string& file_bytes) 
 }
 
 // The glyph as 8 rows of '#' (on) and '.' (off), row y of them.
-std::string PictureRow(const GlyphSheet& sheet, int glyph, int y) {
+std::string PictureRow(const TwoSheets& font, int code, int y) {
   std::string row;
-  for (int x = 0; x < kGlyphPixels; ++x) row += GlyphPixel(sheet, glyph, x, y) ? '#' : '.';
+  for (int x = 0; x < kGlyphPixels; ++x) row += CodePixel(font, code, x, y) ? '#' : '.';
   return row;
 }
 
@@ -61,6 +62,7 @@ std::string GlyphTitle(int n) {
 }  // namespace
 
 bool FinishExportOptions(ConvertArgs& args, std::string& problem) {
+  if (!FinishTwoSheets(args, problem)) return false;
   const FormatInfo& format = *args.format;
   const ExportOptions& options = args.export_options;
   if (!format.text && (!options.name.empty() || options.comments)) {
@@ -76,25 +78,30 @@ bool FinishExportOptions(ConvertArgs& args, std::string& problem) {
 }
 
 int RunExport(const ConvertArgs& args) {
-  GlyphSheet sheet;
-  if (!ReadFont(args.inputs[0], sheet)) return kExitBad;
+  TwoSheets font;
+  if (!ReadTwoSheets(args, font)) return kExitBad;
   const FormatInfo& format = *args.format;
-  const std::vector<int> refused = UnwritableGlyphs(format, sheet, args.export_options);
+  const std::vector<int> refused = UnwritableGlyphs(format, font, args.export_options);
   if (!refused.empty()) {
     std::string glyphs;
     for (int n : refused) glyphs += (glyphs.empty() ? "" : ", ") + GlyphNumber(n);
+    // Codes from 128 on are the upper sheet's file.
+    const bool lower = refused.front() < kGlyphCount, upper = refused.back() >= kGlyphCount;
+    const std::string files = lower && upper ? NameOf(args.inputs[0]) + " and " + NameOf(args.upper)
+                              : upper        ? NameOf(args.upper)
+                                             : NameOf(args.inputs[0]);
     return Fail("--format " + std::string(format.name) + " holds " + std::string(format.limit.holds) + "; " +
-                (refused.size() == 1 ? "glyph " : "glyphs ") + glyphs + " of " + NameOf(args.inputs[0]) +
+                (refused.size() == 1 ? "glyph " : "glyphs ") + glyphs + " of " + files +
                 " ha" + (refused.size() == 1 ? "s " : "ve ") + std::string(format.limit.lacks));
   }
-  return WriteOutput(args.output, WriteExport(format, sheet, args.export_options));
+  return WriteOutput(args.output, WriteExport(format, font, args.export_options));
 }
 
 int RunImport(const ConvertArgs& args) {
-  GlyphSheet sheet;
+  TwoSheets font;
   std::string text;
-  if (!ReadExportText(args.inputs[0], text) || !ParseExportText(args.inputs[0], text, args, sheet)) return kExitBad;
-  return WriteOutput(args.output, EncodeFont(sheet));
+  if (!ReadExportText(args.inputs[0], text) || !ParseExportText(args.inputs[0], text, args, font)) return kExitBad;
+  return WriteTwoSheets(args, font);
 }
 
 int RunCheck(const ConvertArgs& args) {
@@ -105,13 +112,16 @@ int RunCheck(const ConvertArgs& args) {
   if (LooksSwapped(font_bytes, text))
     return Fail("check takes FONT.chr first, then FILE: " + NameOf(font_path) + " and " + NameOf(file_path) +
                 " look swapped (check " + NameOf(file_path) + " " + NameOf(font_path) + ")");
-  GlyphSheet font, exported;
-  if (!FontFromBytes(font_path, std::move(font_bytes), font) || !ParseExportText(file_path, text, args, exported))
+  TwoSheets font, exported;
+  if (!FontFromBytes(font_path, std::move(font_bytes), font.lower) ||
+      (!args.upper.empty() && !ReadFont(args.upper, font.upper)) || !ParseExportText(file_path, text, args, exported))
     return kExitBad;
   const ExportOptions& options = args.export_options;
   std::vector<int> differing;
-  for (int n : DifferingGlyphs(font, exported))
+  for (int n : DifferingGlyphs(font.lower, exported.lower))
     if (n >= options.first && n <= options.last) differing.push_back(n);
+  for (int n : DifferingGlyphs(font.upper, exported.upper))
+    if (n + kGlyphCount >= options.first && n + kGlyphCount <= options.last) differing.push_back(n + kGlyphCount);
   if (differing.empty()) return kExitOk;
   // Each glyph's number and character, then the font's picture beside the file's.
   std::printf("%-8s | %s\n", "font", "file");

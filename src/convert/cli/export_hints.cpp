@@ -3,7 +3,6 @@
 #include <charconv>
 #include <vector>
 
-#include "convert/glyphs/glyph_compare.h"
 
 namespace {
 
@@ -14,7 +13,7 @@ std::optional<int> NumberAfter(std::string_view text, std::string_view key, bool
   const char* start = text.data() + at + key.size();
   int number = 0;
   const auto [end, error] = std::from_chars(start, text.data() + text.size(), number, hex ? 16 : 10);
-  if (error != std::errc() || end == start || number < 0 || number >= kGlyphCount) return std::nullopt;
+  if (error != std::errc() || end == start || number < 0 || number >= kTwoSheetCodes) return std::nullopt;
   return number;
 }
 
@@ -45,9 +44,9 @@ TextClues CluesOf(std::string_view text) {
 }
 
 bool Reads(const FormatInfo& format, std::string_view text, const ExportOptions& options) {
-  GlyphSheet sheet;
+  TwoSheets font;
   ExportParseError error;
-  return ReadExport(format, text, options, sheet, error);
+  return ReadExport(format, text, options, font, error);
 }
 
 // The first glyphs to try for a table of `count` glyphs: the text's own word
@@ -55,7 +54,7 @@ bool Reads(const FormatInfo& format, std::string_view text, const ExportOptions&
 std::vector<int> FirstsToTry(const TextClues& clues, const ExportOptions& given, int count) {
   std::vector<int> firsts;
   auto add = [&](int first) {
-    if (first + count > kGlyphCount) return;
+    if (first + count > kTwoSheetCodes) return;
     for (int earlier : firsts)
       if (earlier == first) return;
     firsts.push_back(first);
@@ -85,7 +84,7 @@ std::optional<ExportReading> FindExportReading(std::string_view text, const Form
     }
     std::vector<int> counts = {given.Count()};
     if (clues.first && clues.last && *clues.last >= *clues.first) counts.insert(counts.begin(), *clues.last - *clues.first + 1);
-    for (int count = kGlyphCount; count >= 1; --count) counts.push_back(count);
+    for (int count = kTwoSheetCodes; count >= 1; --count) counts.push_back(count);
     for (int count : counts)
       for (int first : FirstsToTry(clues, given, count))
         for (GlyphLayout layout : layouts) {
@@ -107,6 +106,7 @@ std::string ReadingOptions(const ExportReading& reading) {
              (options.last != options.first ? "-" + std::to_string(options.last) : "");
   if (reading.layout_known && options.layout != GlyphLayout::kColumns)
     words += " --layout " + std::string(LayoutName(options.layout));
+  if (options.last >= kGlyphCount) words += ", with the upper sheet";
   return words;
 }
 
@@ -128,18 +128,18 @@ std::string ExportHint(std::string_view text, const FormatInfo& given_format, co
 }
 
 std::optional<GlyphLayout> MatchingLayout(std::string_view text, const FormatInfo& format,
-                                          const ExportOptions& given, const GlyphSheet& font) {
+                                          const ExportOptions& given, const TwoSheets& font) {
   if (!format.any_layout || format.shape == CShape::kGlyphArray) return std::nullopt;
   for (const LayoutInfo& layout : GlyphLayouts()) {
     if (layout.layout == given.layout) continue;
     ExportOptions options = given;
     options.layout = layout.layout;
-    GlyphSheet exported;
+    TwoSheets exported;
     ExportParseError error;
     if (!ReadExport(format, text, options, exported, error)) continue;
     bool same = true;
-    for (int n : DifferingGlyphs(font, exported))
-      if (n >= given.first && n <= given.last) same = false;
+    for (int code = given.first; code <= given.last && same; ++code)
+      same = CodeToBytes(font, code, GlyphLayout::kColumns) == CodeToBytes(exported, code, GlyphLayout::kColumns);
     if (same) return layout.layout;
   }
   return std::nullopt;

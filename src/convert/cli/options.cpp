@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "common/message_words.h"
+#include "convert/cli/two_sheets.h"
 #include "convert/fonts/sheet_image.h"
 #include "convert/glyphs/glyph_list.h"
 
@@ -113,13 +114,16 @@ bool ApplyLayout(std::string_view value, ConvertArgs& args, std::string& problem
 
 bool ApplyRange(std::string_view value, ConvertArgs& args, std::string& problem) {
   GlyphRange range;
-  const GlyphListError error = ParseGlyphRange(value, range);
+  // Up to 255 here: whether the upper sheet is there is known once all options are read.
+  const int highest = kTwoSheetCodes - 1;
+  const GlyphListError error = ParseGlyphRange(value, range, highest);
   if (error.problem != GlyphListProblem::kNone) {
     problem = "--range " + (value.empty() ? std::string("''") : QuoteInput(value)) + ": " +
-              DescribeGlyphListError(value, error) + " (--range takes A-B or one glyph, 0 <= A <= B <= " +
-              std::to_string(kGlyphCount - 1) + ")";
+              DescribeGlyphListError(value, error, highest) + " (--range takes A-B or one glyph, 0 <= A <= B <= " +
+              std::to_string(kGlyphCount - 1) + ", or " + std::to_string(highest) + " with the upper sheet)";
     return false;
   }
+  args.range_given = true;
   args.export_options.first = range.first;
   args.export_options.last = range.last;
   return true;
@@ -167,9 +171,10 @@ constexpr OptionInfo kOptions[] = {
     {"--format", "", "F", ApplyFormat, "the export's format (default dt)"},
     {"--layout", "", "L", ApplyLayout, "the order of a glyph's bytes and bits (default columns)"},
     {"--range", "", "A-B", ApplyRange,
-     "only glyphs A to B, or glyph A alone, of 0 to 127; each\n"
-     "number decimal, 0x hex or a quoted character: 32-126,\n"
-     "0x41-0x5A, 'A'-'Z', 65; import leaves the rest empty"},
+     "only glyphs A to B, or glyph A alone, of 0 to 127 (0 to\n"
+     "255 with the upper sheet); each number decimal, 0x hex or\n"
+     "a quoted character: 32-126, 0x41-0x5A, 'A'-'Z', 65;\n"
+     "import leaves the rest empty"},
     {"--name", "", "ID", ApplyName,
      "the C array's name (default font); a label line ID: before\nan assembler table"},
     {"--comments", "", "", ApplyComments, "end each glyph with its number and character"},
@@ -187,6 +192,16 @@ constexpr OptionInfo kOptions[] = {
      "for a blurred, anti-aliased or hand-painted picture"},
     {"--place", "", "top|baseline", ApplyPlace, "from-bdf: where the font's box goes in the cell"},
     {"--family", "", "NAME", ApplyFamily, "to-bdf: the font's family name"},
+    {"--upper", "", "UP.chr", ApplyUpper, "the upper sheet: the glyphs of codes 128 to 255"},
+    {"--upper-out", "", "UP.chr", ApplyUpperOut, "write codes 128 to 255 too, as a second font file"},
+    {"--charset", "", "NAME", ApplyCharset,
+     "the code page whose character each code 0..255 stands\n"
+     "for, as iconv names it (iconv -l): CP437, CP1251,\n"
+     "KOI8-R, ISO-8859-5...; without it ASCII, then ISO-8859-1"},
+    {"--map", "", "C=U+XXXX,...", ApplyMap,
+     "put characters at codes over what --charset gives:\n"
+     "0x7F=U+00B0,0x80=U+2588"},
+    {"--psf1", "", "", ApplyPsf1, "to-psf: a PSF1 font instead of PSF2"},
     {"--glyphs", "", "LIST", ApplyGlyphs,
      "transform: the glyphs to change (all 128 without it), as\n"
      "numbers and ranges separated by commas, each number\n"
