@@ -45,7 +45,7 @@ fuzz-run:
 test: deps
 	@$(MAKE) --no-print-directory build asan-tests fuzz-run WERROR=ON
 	@cd $(BUILD) && status=0 && { ctest -j $(JOBS) --output-on-failure || status=$$?; } && \
-	  ../scripts/skipped-tests.sh Testing/Temporary/LastTest.log && exit $$status
+	  $(CURDIR)/scripts/skipped-tests.sh Testing/Temporary/LastTest.log && exit $$status
 
 bench: deps
 	@$(MAKE) --no-print-directory build

@@ -16,11 +16,11 @@ awk '/^```sh$/ { inside = 1; n++; next }
      inside { print > (dir "/readme-" n ".sh") }' dir="$tmp" "$src/README.md"
 # The manual's blocks with the roff escapes undone: \- and \e, \(aq, \& and
 # the characters written \[uXXXX].
-perl -CO -ne '
+perl -ne '
   $section = 1 if /^\.SH EXAMPLES/;
   $section = 0 if /^\.SH SEE ALSO/;
   next unless $section;
-  if (/^\.nf/) { $n++; $inside = 1; open(OUT, ">", "$ENV{tmp}/man-$n.sh") or die; next }
+  if (/^\.nf/) { $n++; $inside = 1; open(OUT, ">:utf8", "$ENV{tmp}/man-$n.sh") or die; next }
   if (/^\.fi/) { $inside = 0; close OUT; next }
   next if !$inside || /^\.(RS|RE)/;
   s/\\-/-/g; s/\\e/\\/g; s/\\\(aq/\x27/g; s/\\&//g; s/\\\[u([0-9A-F]{4})\]/chr(hex($1))/ge;

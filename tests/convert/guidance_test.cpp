@@ -153,6 +153,8 @@ TEST(ConvertMistakes, EachIsAnsweredWithWhatToDo) {
        dir / "crlf.inc" + ": its lines end in CR LF: convert the line ends to LF (git's core.autocrlf may have "
        "changed them)", true},
       {{"check", font, rows}, 1, rows + ": it matches with --layout rows", true},
+      {{"import", dir / "6x9.bdf", "-o", dir / "x.chr"}, usage_error, dir / "6x9.bdf" + ": this is a BDF font: use from-bdf",
+       true},
       {{"from-bdf", dir / "6x9.bdf", "-o", dir / "x.chr"}, usage_error,
        dir / "6x9.bdf" + ": the font's bounding box is 6 x 9 pixels (FONTBOUNDINGBOX 6 9 0 -2) and does not fit "
        "8 x 8 placed at the top, nor does the ink of glyph 36 (0x24) (line 120); --clip cuts what falls outside "

@@ -34,7 +34,10 @@ bool ParseExportText(const std::string& path, const std::string& text, const Con
   ExportParseError error;
   if (ReadExport(*args.format, text, args.export_options, font, error)) return true;
   Fail(NameOf(path) + (error.line > 0 ? ":" : ": ") + DescribeExportError(error));
-  const std::string hint = ExportHint(text, *args.format, args.export_options);
+  std::string hint = ExportHint(text, *args.format, args.export_options);
+  // No export at all, but plainly another kind of file: a font or a picture.
+  const std::optional<FileKind> kind = hint.empty() ? WrongFileKind(text) : std::nullopt;
+  if (kind && kind->command.starts_with("from-")) hint = "this is " + kind->name + ": use " + kind->command;
   if (!hint.empty()) Fail(NameOf(path) + ": " + hint);
   return false;
 }
