@@ -82,8 +82,10 @@ std::optional<ExportReading> FindExportReading(std::string_view text, const Form
       if (clues.layout) layouts.insert(layouts.begin(), *clues.layout);
       for (const LayoutInfo& layout : GlyphLayouts()) layouts.push_back(layout.layout);
     }
+    // The text's own count first, then the command line's, then every other.
     std::vector<int> counts = {given.Count()};
-    if (clues.first && clues.last && *clues.last >= *clues.first) counts.insert(counts.begin(), *clues.last - *clues.first + 1);
+    if (clues.first && clues.last && *clues.last >= *clues.first)
+      counts.insert(counts.begin(), *clues.last - *clues.first + 1);
     for (int count = kTwoSheetCodes; count >= 1; --count) counts.push_back(count);
     for (int count : counts)
       for (int first : FirstsToTry(clues, given, count))

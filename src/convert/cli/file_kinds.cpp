@@ -12,7 +12,7 @@ struct MagicRow {
   bool any_size = true;  // false: a magic that a font's first glyph may hold, so not at 1024 bytes
 };
 
-// Kinds known by their first bytes, longest magic first within a kind.
+// The kinds told by their first bytes.
 constexpr MagicRow kMagics[] = {
     {"\x89PNG\r\n\x1a\n", "a PNG image", "from-png"},
     {"STARTFONT ", "a BDF font", "from-bdf"},
@@ -29,8 +29,8 @@ constexpr MagicRow kMagics[] = {
     {"MZ", "a Windows FON font (or another Windows program)", "from-font", false},
 };
 
-// A text of ASCII lines: what our exports are, and no font of 8 x 8 glyphs
-// with an empty column anywhere.
+// A text of ASCII lines, as our exports are; a font with one empty pixel
+// column anywhere holds a zero byte, which no text does.
 bool IsText(std::string_view bytes) {
   if (bytes.find('\n') == std::string_view::npos) return false;
   for (char c : bytes) {
@@ -56,12 +56,12 @@ std::optional<FileKind> WrongFileKind(std::string_view bytes) {
 
 std::optional<FileKind> GzippedFileKind(std::string_view unpacked) {
   std::optional<FileKind> kind = WrongFileKind(unpacked);
-  if (!kind || kind->command.starts_with("import") || kind->name == "a text file") return std::nullopt;
+  if (!kind || !kind->command.starts_with("from-")) return std::nullopt;
   return kind;
 }
 
 std::string DescribeWrongFile(const std::string& name, const FileKind& kind) {
-  return name + " is " + std::string(kind.name) + ", not a .chr: use " + std::string(kind.command);
+  return name + " is " + kind.name + ", not a .chr: use " + kind.command;
 }
 
 std::string DescribeFontSize(const std::string& name, size_t size, bool cut) {

@@ -9,7 +9,7 @@
 
 struct FileKind {
   std::string name;     // "a BDF font"
-  std::string command;  // "from-bdf"
+  std::string command;  // "from-bdf"; a font or a picture's command starts with "from-"
   bool export_text = false;  // one of our exports
 };
 
@@ -20,7 +20,8 @@ struct FileKind {
 // export or is not 1024 bytes long.
 std::optional<FileKind> WrongFileKind(std::string_view bytes);
 
-// For an input that is gzip data: the kind of what it holds, once unpacked.
+// For an input that is gzip data: the font or picture it holds, once
+// unpacked; none for anything else (a .chr, an export, a text).
 std::optional<FileKind> GzippedFileKind(std::string_view unpacked);
 
 // "NAME is a BDF font, not a .chr: use from-bdf".
