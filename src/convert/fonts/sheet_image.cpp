@@ -36,7 +36,8 @@ RgbImage RenderPlainSheet(const GlyphSheet& sheet, int scale) {
         const int left = ((glyph % kSheetColumns) * kGlyphPixels + x) * scale;
         const int top = ((glyph / kSheetColumns) * kGlyphPixels + y) * scale;
         for (int row = top; row < top + scale; ++row)
-          std::memset(&image.pixels[(static_cast<size_t>(row) * image.width + left) * 3], 0, 3 * static_cast<size_t>(scale));
+          std::memset(&image.pixels[(static_cast<size_t>(row) * image.width + left) * 3], 0,
+                      3 * static_cast<size_t>(scale));
       }
   return image;
 }
@@ -52,6 +53,44 @@ uint32_t ColourAt(const RgbImage& image, int x, int y) {
 int Luma(uint32_t colour) {
   const uint32_t r = colour & 0xFF, g = colour >> 8 & 0xFF, b = colour >> 16 & 0xFF;
   return static_cast<int>((299 * r + 587 * g + 114 * b) / 1000);
+}
+
+// The mean luma of the middle half of a square, where a blur reaches least.
+uint8_t MiddleLuma(const RgbImage& image, int left, int top, int side) {
+  const int inset = side / 4, middle = side - 2 * inset;
+  long sum = 0;
+  for (int y = top + inset; y < top + inset + middle; ++y)
+    for (int x = left + inset; x < left + inset + middle; ++x) sum += Luma(ColourAt(image, x, y));
+  return static_cast<uint8_t>(sum / (static_cast<long>(middle) * middle));
+}
+
+// Otsu's threshold of the lumas: the one that best splits them in two classes.
+// Lumas too alike to be two classes are split halfway between the kind's own
+// on and off colours.
+int OtsuThreshold(const std::vector<uint8_t>& lumas, int on_luma, int off_luma) {
+  const int halfway = (on_luma + off_luma + 1) / 2;
+  const auto [low, high] = std::minmax_element(lumas.begin(), lumas.end());
+  if (*high - *low < (off_luma - on_luma) / 4) return halfway;
+  double histogram[256] = {};
+  for (uint8_t luma : lumas) ++histogram[luma];
+  const double total = static_cast<double>(lumas.size());
+  double sum_all = 0;
+  for (int i = 0; i < 256; ++i) sum_all += i * histogram[i];
+  double below = 0, sum_below = 0, best = -1;
+  int threshold = halfway;
+  for (int t = 1; t < 256; ++t) {  // t: the first luma that is off
+    below += histogram[t - 1];
+    sum_below += (t - 1) * histogram[t - 1];
+    const double above = total - below;
+    if (below == 0 || above == 0) continue;
+    const double gap = (sum_all - sum_below) / above - sum_below / below;
+    const double between = below * above * gap * gap;
+    if (between > best) {
+      best = between;
+      threshold = t;
+    }
+  }
+  return threshold;
 }
 
 // Luma below half of white.
@@ -85,85 +124,7 @@ int ReadSquare(const RgbImage& image, SheetImageKind kind, int left, int top, in
   return on ? 1 : 0;
 }
 
-// Where glyph pixel (x, y) of `glyph` has its square in a picture of `size`.
-struct Square {
-  int left, top, side;
-};
-
-Square SquareOf(SheetImageSize size, int glyph, int x, int y) {
-  const int k = size.factor;
-  const bool render = size.kind == SheetImageKind::kRender;
-  const int side = render ? kPixelBoxSize * k : k;
-  const int column = glyph % kSheetColumns, row = glyph / kSheetColumns;
-  const int left = render ? GlyphLeft(column) * k : column * kGlyphPixels * k;
-  const int top = render ? GlyphTop(row) * k : row * kGlyphPixels * k;
-  return {left + x * side, top + y * side, side};
-}
-
-// The mean luma of the middle half of the square, where a blur reaches least.
-int MiddleLuma(const RgbImage& image, Square square) {
-  const int inset = square.side / 4, side = square.side - 2 * inset;
-  long sum = 0;
-  for (int y = square.top + inset; y < square.top + inset + side; ++y)
-    for (int x = square.left + inset; x < square.left + inset + side; ++x) sum += Luma(ColourAt(image, x, y));
-  return static_cast<int>(sum / (static_cast<long>(side) * side));
-}
-
-// Otsu's threshold of the lumas: the one that best splits them in two classes.
-// Lumas too alike to be two classes are split halfway between the kind's own
-// on and off colours.
-int OtsuThreshold(const std::vector<int>& lumas, int on_luma, int off_luma) {
-  long histogram[256] = {};
-  for (int luma : lumas) ++histogram[luma];
-  const double total = static_cast<double>(lumas.size());
-  double sum_all = 0;
-  for (int i = 0; i < 256; ++i) sum_all += i * static_cast<double>(histogram[i]);
-  double below = 0, sum_below = 0, best = -1;
-  int threshold = (on_luma + off_luma + 1) / 2;
-  for (int t = 1; t < 256; ++t) {  // t: the first luma that is off
-    below += static_cast<double>(histogram[t - 1]);
-    sum_below += (t - 1) * static_cast<double>(histogram[t - 1]);
-    const double above = total - below;
-    if (below == 0 || above == 0) continue;
-    const double mean_below = sum_below / below, mean_above = (sum_all - sum_below) / above;
-    const double between = below * above * (mean_above - mean_below) * (mean_above - mean_below);
-    if (between > best) {
-      best = between;
-      threshold = t;
-    }
-  }
-  const auto [low, high] = std::minmax_element(lumas.begin(), lumas.end());
-  if (*high - *low < (off_luma - on_luma) / 4) return (on_luma + off_luma + 1) / 2;
-  return threshold;
-}
-
 }  // namespace
-
-SheetImageError ReadSheetImageByLuma(const RgbImage& image, int threshold, GlyphSheet& sheet,
-                                     SheetImageFacts& facts) {
-  facts = {};
-  facts.size = ClassifySheetImage(image.width, image.height);
-  if (facts.size.kind == SheetImageKind::kUnknown ||
-      image.pixels.size() != static_cast<size_t>(image.width) * image.height * 3)
-    return SheetImageError::kWrongSize;
-  std::vector<int> lumas;
-  lumas.reserve(kGlyphCount * kGlyphPixels * kGlyphPixels);
-  for (int glyph = 0; glyph < kGlyphCount; ++glyph)
-    for (int y = 0; y < kGlyphPixels; ++y)
-      for (int x = 0; x < kGlyphPixels; ++x) lumas.push_back(MiddleLuma(image, SquareOf(facts.size, glyph, x, y)));
-  if (threshold == kAutoThreshold) {
-    const bool render = facts.size.kind == SheetImageKind::kRender;
-    threshold = OtsuThreshold(lumas, Luma(kPixelOnColour), render ? Luma(kPixelOffColour) : 255);
-  }
-  facts.threshold = threshold;
-  GlyphSheet read;
-  size_t i = 0;
-  for (int glyph = 0; glyph < kGlyphCount; ++glyph)
-    for (int y = 0; y < kGlyphPixels; ++y)
-      for (int x = 0; x < kGlyphPixels; ++x) SetGlyphPixel(read, glyph, x, y, lumas[i++] < threshold);
-  sheet = read;
-  return SheetImageError::kNone;
-}
 
 SheetImageSize ClassifySheetImage(int width, int height) {
   if (width > 0 && width % kCanvasWidth == 0 && height == width / kCanvasWidth * kCanvasHeight &&
@@ -176,28 +137,115 @@ SheetImageSize ClassifySheetImage(int width, int height) {
   return {};
 }
 
-SheetImageError ReadSheetImage(const RgbImage& image, GlyphSheet& sheet, SheetImageFacts& facts) {
-  facts = {};
-  facts.size = ClassifySheetImage(image.width, image.height);
-  if (facts.size.kind == SheetImageKind::kUnknown ||
-      image.pixels.size() != static_cast<size_t>(image.width) * image.height * 3)
-    return SheetImageError::kWrongSize;
-  GlyphSheet read;
-  for (int glyph = 0; glyph < kGlyphCount; ++glyph)
+namespace {
+
+// The image rows of a row of glyphs: from `top`, `count` of them.
+void GlyphRowBand(const SheetImageSize& size, int glyph_row, int& top, int& count) {
+  const int k = size.factor;
+  const bool render = size.kind == SheetImageKind::kRender;
+  top = render ? GlyphTop(glyph_row) * k : glyph_row * kGlyphPixels * k;
+  count = kGlyphPixels * (render ? kPixelBoxSize * k : k);
+}
+
+// Reads the glyphs of the row gathered in the band; false at a wrong square.
+bool ReadGlyphRow(SheetImageRows& rows) {
+  const int k = rows.facts.size.factor;
+  const bool render = rows.facts.size.kind == SheetImageKind::kRender;
+  const int side = render ? kPixelBoxSize * k : k;
+  int band_top = 0, band_rows = 0;
+  GlyphRowBand(rows.facts.size, rows.glyph_row, band_top, band_rows);
+  for (int column = 0; column < kSheetColumns; ++column) {
+    const int glyph = rows.glyph_row * kSheetColumns + column;
+    const int left = render ? GlyphLeft(column) * k : column * kGlyphPixels * k;
     for (int y = 0; y < kGlyphPixels; ++y)
       for (int x = 0; x < kGlyphPixels; ++x) {
-        const Square square = SquareOf(facts.size, glyph, x, y);
-        const int pixel = ReadSquare(image, facts.size.kind, square.left, square.top, square.side, facts);
-        if (pixel < 0) {
-          facts.glyph = glyph;
-          facts.x = x;
-          facts.y = y;
-          return SheetImageError::kMixedSquare;
+        if (rows.by_luma) {
+          rows.lumas.push_back(MiddleLuma(rows.band, left + x * side, y * side, side));
+          continue;
         }
-        SetGlyphPixel(read, glyph, x, y, pixel == 1);
+        const int pixel = ReadSquare(rows.band, rows.facts.size.kind, left + x * side, y * side, side, rows.facts);
+        if (pixel < 0) {
+          rows.facts.image_y += band_top;
+          rows.facts.glyph = glyph;
+          rows.facts.x = x;
+          rows.facts.y = y;
+          return false;
+        }
+        SetGlyphPixel(rows.read, glyph, x, y, pixel == 1);
       }
+  }
+  return true;
+}
+
+}  // namespace
+
+SheetImageRows StartSheetImage(int width, int height) {
+  SheetImageRows rows;
+  rows.facts.size = ClassifySheetImage(width, height);
+  rows.width = width;
+  rows.height = height;
+  if (rows.facts.size.kind == SheetImageKind::kUnknown) return rows;
+  int top = 0, count = 0;
+  GlyphRowBand(rows.facts.size, 0, top, count);
+  rows.band = {width, count, std::vector<uint8_t>(static_cast<size_t>(width) * count * 3)};
+  return rows;
+}
+
+bool AddSheetImageRow(SheetImageRows& rows, const uint8_t* rgb) {
+  if (rows.facts.size.kind == SheetImageKind::kUnknown || rows.mixed) return false;
+  if (rows.glyph_row == kSheetRows) return true;
+  const int y = rows.next_row++;
+  int top = 0, count = 0;
+  GlyphRowBand(rows.facts.size, rows.glyph_row, top, count);
+  if (y < top) return true;  // a row between rows of glyphs
+  const size_t line = static_cast<size_t>(rows.width) * 3;
+  std::memcpy(&rows.band.pixels[line * static_cast<size_t>(y - top)], rgb, line);
+  if (y < top + count - 1) return true;
+  if (!ReadGlyphRow(rows)) {
+    rows.mixed = true;
+    return false;
+  }
+  ++rows.glyph_row;
+  return true;
+}
+
+SheetImageError FinishSheetImage(const SheetImageRows& rows, GlyphSheet& sheet, SheetImageFacts& facts) {
+  facts = rows.facts;
+  if (rows.mixed) return SheetImageError::kMixedSquare;
+  if (rows.facts.size.kind == SheetImageKind::kUnknown || rows.glyph_row < kSheetRows)
+    return SheetImageError::kWrongSize;
+  sheet = rows.read;
+  return SheetImageError::kNone;
+}
+
+SheetImageError FinishSheetImageByLuma(const SheetImageRows& rows, int threshold, GlyphSheet& sheet,
+                                       SheetImageFacts& facts) {
+  facts = rows.facts;
+  if (rows.facts.size.kind == SheetImageKind::kUnknown || rows.glyph_row < kSheetRows || !rows.by_luma)
+    return SheetImageError::kWrongSize;
+  if (threshold == kAutoThreshold) {
+    const bool render = rows.facts.size.kind == SheetImageKind::kRender;
+    threshold = OtsuThreshold(rows.lumas, Luma(kPixelOnColour), render ? Luma(kPixelOffColour) : 255);
+  }
+  GlyphSheet read;
+  size_t i = 0;
+  for (int glyph = 0; glyph < kGlyphCount; ++glyph)
+    for (int y = 0; y < kGlyphPixels; ++y)
+      for (int x = 0; x < kGlyphPixels; ++x) SetGlyphPixel(read, glyph, x, y, rows.lumas[i++] < threshold);
   sheet = read;
   return SheetImageError::kNone;
+}
+
+SheetImageError ReadSheetImage(const RgbImage& image, GlyphSheet& sheet, SheetImageFacts& facts) {
+  SheetImageRows rows = StartSheetImage(image.width, image.height);
+  if (image.pixels.size() != static_cast<size_t>(image.width) * image.height * 3) {
+    facts = rows.facts;
+    return SheetImageError::kWrongSize;
+  }
+  const size_t line = static_cast<size_t>(image.width) * 3;
+  for (int y = 0; y < image.height && AddSheetImageRow(rows, &image.pixels[line * static_cast<size_t>(y)]); ++y) {
+  }
+  return FinishSheetImage(rows, sheet, facts);
 }
 
 std::string AcceptedSheetSizes() {
@@ -207,12 +255,12 @@ std::string AcceptedSheetSizes() {
          std::to_string(kMaxPlainScaleRead) + " (a plain sheet of 16 x 8 cells of 8 x 8)";
 }
 
-std::string DescribeSheetImageError(SheetImageError error, const RgbImage& image,
+std::string DescribeSheetImageError(SheetImageError error, int width, int height,
                                     const SheetImageFacts& facts) {
   switch (error) {
     case SheetImageError::kNone: return "no error";
     case SheetImageError::kWrongSize:
-      return "the decoded image is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+      return "the decoded image is " + std::to_string(width) + " x " + std::to_string(height) +
              " pixels: " + AcceptedSheetSizes();
     case SheetImageError::kMixedSquare: break;
   }

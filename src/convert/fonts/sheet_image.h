@@ -53,7 +53,6 @@ struct SheetImageFacts {
   int glyph = 0, x = 0, y = 0;         // glyph 0..127, pixel column and row 0..7
   int image_x = 0, image_y = 0;        // the first image pixel that does not belong
   uint32_t colour = 0;                 // its colour, as R + 256 G + 65536 B
-  int threshold = 0;                   // ReadSheetImageByLuma: the threshold it used
 };
 
 // Reads the picture back into `sheet`, changed only on kNone. A render picture
@@ -62,22 +61,45 @@ struct SheetImageFacts {
 // below half: on) or wholly light.
 SheetImageError ReadSheetImage(const RgbImage& image, GlyphSheet& sheet, SheetImageFacts& facts);
 
-// A threshold for ReadSheetImageByLuma: a luma of 0..255, or one found from
-// the picture itself.
+// The same reading, given the picture row by row, top first: it keeps only
+// the rows of one row of glyphs at a time.
+struct SheetImageRows {
+  SheetImageFacts facts;            // facts.size: the kind of picture
+  int width = 0, height = 0;
+  int next_row = 0;                 // the image row given next
+  int glyph_row = 0;                // the row of glyphs gathered
+  RgbImage band;                    // its image rows
+  GlyphSheet read;
+  bool mixed = false;
+  // Set before the first row for FinishSheetImageByLuma: each square's mean
+  // luma is kept, glyph by glyph, and none is refused.
+  bool by_luma = false;
+  std::vector<uint8_t> lumas;
+};
+
+SheetImageRows StartSheetImage(int width, int height);
+// Takes the next image row, 3 * width bytes of R, G, B; false once a square
+// is found wrong, when no more rows are needed. Rows after the last glyph are
+// taken and not looked at.
+bool AddSheetImageRow(SheetImageRows& rows, const uint8_t* rgb);
+// kWrongSize for a size that is no sheet's or rows missing.
+SheetImageError FinishSheetImage(const SheetImageRows& rows, GlyphSheet& sheet, SheetImageFacts& facts);
+
+// A threshold for FinishSheetImageByLuma: a luma of 0..255, or one found
+// from the picture itself.
 inline constexpr int kAutoThreshold = -1;
 inline constexpr int kMaxThreshold = 255;
 
-// Reads a picture that is not exact (anti-aliased, blurred, painted by hand):
-// each font pixel is on when the mean luma of its square's middle is below
-// `threshold`; kAutoThreshold splits the squares' lumas in two classes by
-// Otsu's method. `sheet` is changed only on kNone; `facts.threshold` tells the
-// threshold used.
-SheetImageError ReadSheetImageByLuma(const RgbImage& image, int threshold, GlyphSheet& sheet,
-                                     SheetImageFacts& facts);
+// Reads a picture that is not exact (anti-aliased, blurred, painted by hand),
+// gathered with `by_luma`: each font pixel is on when the mean luma of its
+// square's middle is below `threshold`; kAutoThreshold splits the squares'
+// lumas in two classes by Otsu's method. `sheet` is changed only on kNone.
+SheetImageError FinishSheetImageByLuma(const SheetImageRows& rows, int threshold, GlyphSheet& sheet,
+                                       SheetImageFacts& facts);
 
 // "the sizes taken are ...": every size ClassifySheetImage knows, for messages.
 std::string AcceptedSheetSizes();
 
 // What is wrong with a picture that ReadSheetImage refused, in words.
-std::string DescribeSheetImageError(SheetImageError error, const RgbImage& image,
+std::string DescribeSheetImageError(SheetImageError error, int width, int height,
                                     const SheetImageFacts& facts);
