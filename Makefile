@@ -56,11 +56,13 @@ screenshot: build
 
 # Both programs, the desktop entry, the icon and the manual pages under PREFIX;
 # DESTDIR stages them for a package. It builds nothing, so that installing as
-# root leaves no root-owned files in the build folder: make build comes first.
+# root leaves no root-owned files in the build folder: make build comes first,
+# and the list of installed files that cmake writes there gets the folder's owner.
 PREFIX ?= /usr/local
 install:
 	@[ -f $(BUILD)/CMakeCache.txt ] || { echo "Nothing is built in $(BUILD)/: run make build first (as yourself), then install" >&2; exit 1; }
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@[ "$$(id -u)" -ne 0 ] || chown --reference=$(BUILD) $(BUILD)/install_manifest.txt
 
 # The Debian packages in $(DEB_BUILD)/, built from a copy of the source once
 # the build dependencies that debian/control declares are installed.
