@@ -406,6 +406,20 @@ TEST(ConvertOutput, AFailedWriteIsReportedAndSpoilsNothing) {
   EXPECT_EQ(folder.status, 2);
   EXPECT_EQ(folder.err, "glimmerdot-convert: " + dir.path + " is a folder or a device, not a file or a pipe\n");
   EXPECT_EQ(NamesIn(dir.path), (std::vector<std::string>{"font.chr"}));
+
+  // A write cut off by a file-size limit of 512 bytes (SIGXFSZ ignored, so the
+  // write fails with EFBIG): a new file is not created, an old one keeps its
+  // contents, and the message says which.
+  ASSERT_TRUE(WriteWholeFile(dir / "old.txt", "old"));
+  for (const auto& [name, says] : {std::pair{"new.txt", " was not created\n"}, {"old.txt", " keeps its old contents\n"}}) {
+    const RunResult limited = RunTool({"sh", "-c", "trap '' XFSZ; ulimit -f 1; exec \"$@\"", "sh", GLIMMERDOT_CONVERT,
+                                       "export", dir / "font.chr", "-o", dir / name});
+    EXPECT_EQ(limited.status, 2);
+    EXPECT_EQ(limited.err, "glimmerdot-convert: writing " + (dir / name) + " failed: File too large; " + (dir / name) +
+                               says) << name;
+  }
+  EXPECT_EQ(NamesIn(dir.path), (std::vector<std::string>{"font.chr", "old.txt"}));
+  EXPECT_EQ(ReadWholeFile(dir / "old.txt"), "old");
 }
 
 }  // namespace

@@ -124,8 +124,8 @@ int WriteOutput(const std::string& path, std::string_view contents) {
                   Reason(facts.error) + "; " + name + " is unchanged");
     case WriteResult::kWriteFailed:
       if (facts.folder.empty()) return Fail("writing " + name + " failed" + Reason(facts.error));
-      return Fail("writing " + name + " failed" + Reason(facts.error) + "; " +
-                  (facts.existed ? name + " keeps its old contents" : std::string("no file was made")));
+      return Fail("writing " + name + " failed" + Reason(facts.error) + "; " + name +
+                  (facts.existed ? " keeps its old contents" : " was not created"));
   }
   return kExitBad;
 }
