@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 #include "convert/fonts/sheet_image.h"
 #include "editor/sheet_render.h"
@@ -50,7 +51,13 @@ TEST(ConvertExport, WritesWhatTheEditorsExportWritesForTheSameFile) {
     const RunResult to_stdout = Convert({"export", dir / "font.chr"});
     EXPECT_EQ(to_stdout.status, 0) << to_stdout.err;
     EXPECT_EQ(to_stdout.out, expected) << size << " bytes";
-    EXPECT_EQ(to_stdout.err, "");
+    // Any other size than 1024 says so in one note.
+    const std::map<size_t, std::string> notes = {
+        {1024u, ""},
+        {10u, " is 10 bytes, not 1024: glyph 1 is cut short, glyphs 2..127 are empty"},
+        {0u, " is 0 bytes, not 1024: glyphs 0..127 are empty"},
+        {2000u, " is 2000 bytes, not 1024: only its first 1024 are read"}};
+    EXPECT_EQ(to_stdout.err, notes.at(size).empty() ? "" : "note: " + (dir / "font.chr") + notes.at(size) + "\n");
 
     ASSERT_TRUE(WriteWholeFile(dir / "font.txt", std::string(9000, 'x')));  // longer, replaced
     const RunResult to_file = Convert({"export", dir / "font.chr", "-o", dir / "font.txt"});
@@ -148,13 +155,13 @@ TEST(ConvertCheck, PassesOnAFreshExportAndNamesExactlyTheChangedGlyphs) {
   EXPECT_EQ(GlyphNumbersIn(stale.out), "3 (0x03)\n16 (0x10)\n127 (0x7F)\n");
   // Each number is followed by the font's picture beside the file's.
   const GlyphSheet now = SheetOf(font), then = SheetOf(RandomFont(5));
-  std::string pictures;
+  std::string pictures = "font     | file\n";
   for (int n : {3, 16, 127}) {
     pictures += std::to_string(n) + (n == 3 ? " (0x03)\n" : n == 16 ? " (0x10)\n" : " (0x7F)\n");
     for (int y = 0; y < 8; ++y) {
       for (const GlyphSheet* sheet : {&now, &then}) {
         for (int x = 0; x < 8; ++x) pictures += (sheet->bytes[n % 16][n / 16][x] >> y & 1) ? '#' : '.';
-        pictures += sheet == &now ? "  " : "\n";
+        pictures += sheet == &now ? " | " : "\n";
       }
     }
   }

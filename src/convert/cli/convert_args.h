@@ -25,6 +25,9 @@ struct ConvertArgs {
   ExportOptions export_options;
   bool text_given = false;          // render --text
   std::string text;
+  bool plain = false;               // render --plain
+  bool threshold_given = false;     // from-png --threshold: a luma, or kAutoThreshold
+  int threshold = 0;
   bool place_baseline = false;      // from-bdf --place baseline (top by default)
   bool family_given = false;        // to-bdf --family
   std::string family;

@@ -60,6 +60,7 @@ int RunRender(const ConvertArgs& args) {
                 NameOf(args.output));
   TwoSheets font;
   if (!ReadTwoSheets(args, font)) return kExitBad;
+  if (args.plain) return WritePng(args.output, RenderPlainSheet(font.lower, args.scale));
   if (!args.text_given) return WritePng(args.output, RenderSheetImage(font.lower, args.scale));
   if (args.charset_given || !args.map.empty()) return RenderEncodedText(args, font);
   RgbImage image;
@@ -83,11 +84,16 @@ int RunFromPng(const ConvertArgs& args) {
                 " pixels is no picture of a sheet: " + AcceptedSheetSizes());
   // Read row by row, so that no picture is ever held whole.
   SheetImageRows rows = StartSheetImage(width, height);
+  rows.by_luma = args.threshold_given;
   if (!DecodePng(png, [&](const uint8_t* row) { return AddSheetImageRow(rows, row); }, problem))
     return Fail(NameOf(path) + ": " + problem);
   GlyphSheet sheet;
   SheetImageFacts facts;
-  const SheetImageError error = FinishSheetImage(rows, sheet, facts);
+  const SheetImageError error = args.threshold_given ? FinishSheetImageByLuma(rows, args.threshold, sheet, facts)
+                                                    : FinishSheetImage(rows, sheet, facts);
+  if (error == SheetImageError::kMixedSquare)
+    return Fail(NameOf(path) + ": " + DescribeSheetImageError(error, width, height, facts) +
+                "; --threshold auto (or --threshold N) reads a blurred or hand-painted picture");
   if (error != SheetImageError::kNone)
     return Fail(NameOf(path) + ": " + DescribeSheetImageError(error, width, height, facts));
   return WriteOutput(args.output, EncodeFont(sheet));
