@@ -9,11 +9,13 @@
 
 namespace {
 
-constexpr std::string_view kExportOptions = "--format --layout --range --name --comments";
+constexpr std::string_view kExportOptions =
+    "--format --layout --range --name --comments --spacing --space-width --monospace";
 
 constexpr CommandInfo kCommands[] = {
     {.name = "export",
-     .usage = "export FONT.chr [-o OUT] [--format F] [--layout L] [--range A-B] [--name ID] [--comments]",
+     .usage = "export FONT.chr [-o OUT] [--format F] [--layout L] [--range A-B] [--name ID] [--comments] "
+              "[--spacing N] [--space-width N] [--monospace]",
      .help = "write the font in a format (to standard output without -o); without\n"
              "options as the editor's Export does: 128 \"  dt  \" lines",
      .inputs = 1, .output = OutputRule::kOptional, .options = kExportOptions,
@@ -41,13 +43,16 @@ constexpr CommandInfo kCommands[] = {
      .inputs = 1, .output = OutputRule::kRequired, .options = "--by-position --by-character",
      .read_word = nullptr, .finish = nullptr, .run = RunFromPsf},
     {.name = "render",
-     .usage = "render FONT.chr -o OUT.png [--scale N] [--text TEXT]",
+     .usage = "render FONT.chr -o OUT.png [--scale N] [--text TEXT] "
+              "[--screen WxH [--format bin|c] [--layout L] [--name ID]]",
      .help = "draw the font as the editor's canvas shows it, as a PNG image;\n"
              "--scale N (1 to 16) enlarges every pixel N times;\n"
              "--text TEXT draws TEXT with the font instead, as an 8-pixel-high\n"
-             "display shows it (ASCII only, a newline starts a new line)",
-     .inputs = 1, .output = OutputRule::kRequired, .options = "--scale --text",
-     .read_word = nullptr, .finish = nullptr, .run = RunRender},
+             "display shows it (ASCII only, a newline starts a new line);\n"
+             "with --screen WxH into a W x H display's memory image instead,\n"
+             "raw (--format bin, the default) or a C array (--format c)",
+     .inputs = 1, .output = OutputRule::kRequired, .options = "--scale --text --screen --format --layout --name",
+     .read_word = nullptr, .finish = FinishRender, .run = RunRender},
     {.name = "from-bdf",
      .usage = "from-bdf FONT.bdf -o FONT.chr [--place top|baseline]",
      .help = "take the glyphs of codes 0..127 of a BDF font (gzip-compressed or\n"
@@ -57,11 +62,12 @@ constexpr CommandInfo kCommands[] = {
      .inputs = 1, .output = OutputRule::kRequired, .options = "--place",
      .read_word = nullptr, .finish = nullptr, .run = RunFromBdf},
     {.name = "to-bdf",
-     .usage = "to-bdf FONT.chr -o FONT.bdf [--family NAME]",
+     .usage = "to-bdf FONT.chr -o FONT.bdf [--family NAME] [--proportional [--spacing N] [--space-width N]]",
      .help = "write the font as a BDF 2.1 font of 128 glyphs; --family NAME names\n"
-             "it (by default the file's name without its extension)",
-     .inputs = 1, .output = OutputRule::kRequired, .options = "--family",
-     .read_word = nullptr, .finish = nullptr, .run = RunToBdf},
+             "it (by default the file's name without its extension);\n"
+             "--proportional cuts each glyph's BBX and DWIDTH to its ink",
+     .inputs = 1, .output = OutputRule::kRequired, .options = "--family --proportional --spacing --space-width",
+     .read_word = nullptr, .finish = FinishToBdf, .run = RunToBdf},
     {.name = "from-png",
      .usage = "from-png SHEET.png -o FONT.chr",
      .help = "read a picture of the sheet back: what render writes at any scale\n"
@@ -85,13 +91,7 @@ const CommandInfo* FindCommand(std::string_view name) { return FindRow(Commands(
 
 bool TakesOption(const CommandInfo& command, const OptionInfo& option) {
   if (option.name == "--output") return command.output != OutputRule::kNone;
-  std::string_view rest = command.options;
-  while (!rest.empty()) {
-    const size_t space = rest.find(' ');
-    if (rest.substr(0, space) == option.name) return true;
-    rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
-  }
-  return false;
+  return ListsWord(command.options, option.name);
 }
 
 std::string CommandsTaking(const OptionInfo& option) {

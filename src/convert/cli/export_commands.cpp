@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/message_words.h"
+#include "convert/cli/commands.h"
 #include "convert/cli/handlers.h"
 #include "convert/cli/io.h"
 #include "convert/glyphs/glyph_compare.h"
@@ -40,14 +41,41 @@ std::string PictureRow(const GlyphSheet& sheet, int glyph, int y) {
 
 bool FinishExportOptions(ConvertArgs& args, std::string& problem) {
   const FormatInfo& format = *args.format;
-  const ExportOptions& options = args.export_options;
-  if (!format.text && (!options.name.empty() || options.comments)) {
-    problem = std::string(options.comments ? "--comments" : "--name") + " does not go with --format " +
-              std::string(format.name) + ": raw bytes hold no names or comments";
+  ExportOptions& options = args.export_options;
+  const std::string with = " does not go with --format " + std::string(format.name);
+  if (!format.glyphs && args.command->name != "export") {
+    problem = "--format " + std::string(format.name) + " holds declarations and no glyphs: " +
+              std::string(args.command->name) + " reads the c file they declare (--format c)";
     return false;
   }
-  if (!format.any_layout && options.layout != GlyphLayout::kColumns) {
-    problem = "--format " + std::string(format.name) + " has a fixed layout: --layout takes only columns with it";
+  if (!format.text && (!options.name.empty() || options.comments)) {
+    problem = std::string(options.comments ? "--comments" : "--name") + with + ": raw bytes hold no names or comments";
+    return false;
+  }
+  if (!TakesLayout(format, options.layout)) {
+    if (Given(args, "--layout")) {
+      problem = "--format " + std::string(format.name) + " takes --layout " + std::string(format.layouts) +
+                " only";
+      return false;
+    }
+    // Its own layout, the first it lists.
+    options.layout = FindLayout(format.layouts.substr(0, format.layouts.find(' ')))->layout;
+  }
+  if (!format.fixed_range.empty() && Given(args, "--range")) {
+    problem = "--range" + with + ": " + std::string(format.fixed_range);
+    return false;
+  }
+  if (!Given(args, "--range")) {
+    options.first = format.first;
+    options.last = format.last;
+  }
+  for (std::string_view spacing : {"--spacing", "--space-width", "--monospace"})
+    if (Given(args, spacing) && format.name != "gfx") {
+      problem = std::string(spacing) + " goes only with --format gfx";
+      return false;
+    }
+  if (options.monospace && (Given(args, "--spacing") || Given(args, "--space-width"))) {
+    problem = "--monospace makes every advance 8: --spacing and --space-width do not go with it";
     return false;
   }
   return true;

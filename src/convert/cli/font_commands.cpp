@@ -72,5 +72,15 @@ int RunToBdf(const ConvertArgs& args) {
   const std::string family = args.family_given        ? args.family
                              : args.inputs[0] == "-" ? std::string()
                                                      : std::filesystem::path(args.inputs[0]).stem().string();
-  return WriteOutput(args.output, WriteBdfFont(sheet, family));
+  const BdfProportional proportional{args.export_options.spacing, args.export_options.space_width};
+  return WriteOutput(args.output, WriteBdfFont(sheet, family, args.proportional ? &proportional : nullptr));
+}
+
+bool FinishToBdf(ConvertArgs& args, std::string& problem) {
+  for (std::string_view spacing : {"--spacing", "--space-width"})
+    if (Given(args, spacing) && !args.proportional) {
+      problem = std::string(spacing) + " goes with to-bdf only after --proportional";
+      return false;
+    }
+  return true;
 }

@@ -5,6 +5,7 @@
 #include "convert/cli/handlers.h"
 #include "convert/cli/io.h"
 #include "convert/edges/png_gdkpixbuf.h"
+#include "convert/exports/screen_image.h"
 #include "convert/fonts/sheet_image.h"
 #include "convert/glyphs/text_preview.h"
 #include "files/font_file.h"
@@ -29,7 +30,54 @@ int WritePng(const std::string& path, const RgbImage& image) {
 
 }  // namespace
 
+bool FinishRender(ConvertArgs& args, std::string& problem) {
+  if (!Given(args, "--screen")) {
+    for (std::string_view option : {"--format", "--layout", "--name"})
+      if (Given(args, option)) {
+        problem = std::string(option) + " goes with render only after --screen WxH";
+        return false;
+      }
+    return true;
+  }
+  if (Given(args, "--scale")) {
+    problem = "--scale does not go with --screen: a display's image has one bit a pixel";
+    return false;
+  }
+  if (!args.text_given) {
+    problem = "--screen draws --text TEXT: give the text to draw";
+    return false;
+  }
+  if (!Given(args, "--format")) args.format = FindFormat("bin");
+  if (args.format->name != "bin" && args.format->name != "c") {
+    problem = "render --screen writes --format bin or c, not " + std::string(args.format->name);
+    return false;
+  }
+  if (args.format->name == "bin" && Given(args, "--name")) {
+    problem = "--name does not go with --format bin: raw bytes hold no names";
+    return false;
+  }
+  return true;
+}
+
+// The text drawn into a display's memory image, raw or as a C array.
+int RenderScreen(const ConvertArgs& args, const GlyphSheet& sheet) {
+  std::vector<std::vector<uint8_t>> lines;
+  TextPreviewFacts facts;
+  const TextPreviewError error = SplitTextLines(args.text, lines, facts);
+  if (error != TextPreviewError::kNone) return Fail("--text: " + DescribeTextPreviewError(error, facts, args.text));
+  const GlyphLayout layout = args.export_options.layout;
+  const std::string image = DrawScreen(sheet, lines, args.screen, layout);
+  if (args.format->name == "bin") return WriteOutput(args.output, image);
+  const std::string name = args.export_options.name.empty() ? "screen" : args.export_options.name;
+  return WriteOutput(args.output, ScreenAsC(image, name, args.screen, layout));
+}
+
 int RunRender(const ConvertArgs& args) {
+  if (Given(args, "--screen")) {
+    GlyphSheet sheet;
+    if (!ReadFont(args.inputs[0], sheet)) return kExitBad;
+    return RenderScreen(args, sheet);
+  }
   if (args.output != "-" && !EndsInPng(args.output))
     return Fail("render writes a PNG image: the output name must end in .png (or be -), not " +
                 NameOf(args.output));

@@ -1,5 +1,9 @@
 #include "convert/exports/asm_table.h"
 
+#include <utility>
+
+#include "convert/exports/c_table.h"
+
 namespace {
 
 bool ReadDataLine(TextReader& reader, const AsmDialect& dialect, uint8_t* values,
@@ -23,6 +27,35 @@ bool ReadDataLine(TextReader& reader, const AsmDialect& dialect, uint8_t* values
   return true;
 }
 
+// "NAME_FIRST equ D'32'\nNAME_COUNT equ D'96'\n" in the dialect.
+std::string Constants(const std::string& prefix, const ExportOptions& options, const AsmDialect& dialect) {
+  const AsmConstant& c = dialect.constant;
+  std::string text;
+  for (const auto& [suffix, value] : {std::pair{"_FIRST", options.first}, std::pair{"_COUNT", options.Count()}}) {
+    text += std::string(c.lead) + prefix + suffix + std::string(c.between) + std::string(c.open) +
+            std::to_string(value) + std::string(c.close) + "\n";
+  }
+  return text;
+}
+
+// The constants and the label line, whether or not --name asked for them:
+// the label decides the constants' names, so they are read after it is
+// found on the third line.
+bool ReadNameLines(TextReader& reader, const ExportOptions& options, const AsmDialect& dialect,
+                   std::string_view text, ExportParseError& error) {
+  const size_t second = text.find('\n');
+  const size_t third = second == std::string_view::npos ? second : text.find('\n', second + 1);
+  std::string_view label = third == std::string_view::npos ? std::string_view() : text.substr(third + 1);
+  label = label.substr(0, label.find(':'));
+  if (!IsIdentifier(label)) label = "ID";  // the constants' text then says what is missing
+  if (!ReadFixedText(reader, Constants(MacroPrefix(std::string(label)), options, dialect), error)) return false;
+  if (reader.TakeIdentifier() != label) {
+    error = reader.Fail(ExportError::kBadName);
+    return false;
+  }
+  return ReadFixedText(reader, ":\n", error);
+}
+
 }  // namespace
 
 std::string AsmGlyphLines(const GlyphBytes& bytes, const AsmDialect& dialect) {
@@ -42,7 +75,7 @@ std::string AsmGlyphLines(const GlyphBytes& bytes, const AsmDialect& dialect) {
 std::string AsmTable(const ExportOptions& options, const AsmDialect& dialect,
                      const std::vector<std::string>& glyph_lines) {
   std::string text;
-  if (!options.name.empty()) text += options.name + ":\n";
+  if (!options.name.empty()) text += Constants(MacroPrefix(options.name), options, dialect) + options.name + ":\n";
   for (int i = 0; i < options.Count(); ++i) {
     text += glyph_lines[i];
     if (options.comments) {
@@ -69,17 +102,11 @@ bool ReadAsmTable(std::string_view text, const ExportOptions& options, const Asm
   const int lines_per_glyph = kGlyphBytes / dialect.values_per_line;
   int lines = options.Count() * lines_per_glyph;
   reader.SetLines(lines);
-  // A label line, whether or not --name asked for one.
+  // The constants and a label line, whether or not --name asked for them.
   if (reader.Peek() != ' ' && reader.Peek() != -1 && reader.Peek() != '\n') {
-    if (reader.TakeIdentifier().empty()) {
-      error = reader.Fail(ExportError::kBadPrefix, 0, dialect.directive);
-      return false;
-    }
-    if (!reader.TakeLiteral(":\n")) {
-      error = reader.Fail(ExportError::kExpectedText, 0, ":");
-      return false;
-    }
-    reader.SetLines(++lines);
+    lines += 3;
+    reader.SetLines(lines);
+    if (!ReadNameLines(reader, options, dialect, text, error)) return false;
   }
   reader.SetLineValues(dialect.values_per_line);
   GlyphSheet read;

@@ -12,10 +12,20 @@ GlyphLayout LayoutOf(const ExportOptions& options, CShape shape) {
   return shape == CShape::kGlyphArray ? options.layout : GlyphLayout::kColumns;
 }
 
-std::string UpperCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
+// The glyphs the table holds: the range, or all 256 of a glcdfont table.
+ExportOptions TableRange(ExportOptions options, CShape shape) {
+  if (shape == CShape::kGlcdfont) {
+    options.first = 0;
+    options.last = kGlcdfontGlyphs - 1;
+  }
+  return options;
+}
+
+// Glyph n's bytes; glyphs 128..255 come from the upper sheet, empty without one.
+GlyphBytes TableGlyph(const GlyphSheet& sheet, const ExportOptions& options, CShape shape, int n) {
+  if (n < kGlyphCount) return GlyphToBytes(sheet, n, LayoutOf(options, shape));
+  if (options.upper == nullptr) return {};
+  return GlyphToBytes(*options.upper, n - kGlyphCount, LayoutOf(options, shape));
 }
 
 std::string HexByte(int value) {
@@ -26,7 +36,7 @@ std::string HexByte(int value) {
 
 // Everything before the first glyph, for an array named `name`.
 std::string Head(const ExportOptions& options, CShape shape, const std::string& name) {
-  const std::string macro = UpperCase(name);
+  const std::string macro = MacroPrefix(name);
   const std::string count = std::to_string(options.Count());
   std::string what;
   std::string declarator;
@@ -41,7 +51,7 @@ std::string Head(const ExportOptions& options, CShape shape, const std::string& 
       declarator = name + "[" + std::to_string(4 + kGlyphBytes * options.Count()) + "]";
       break;
     case CShape::kGlcdfont:
-      what = "5 bytes each (pixel columns 0 to 4), layout columns";
+      what = "5 bytes each (pixel columns 0 to 4), layout columns, indexed font[c * 5]";
       declarator = name + "[" + std::to_string(5 * options.Count()) + "]";
       break;
   }
@@ -49,10 +59,8 @@ std::string Head(const ExportOptions& options, CShape shape, const std::string& 
                      " to " + std::to_string(options.last) + ", " + what +
                      "; written by glimmerdot-convert. */\n"
                      "#include <stdint.h>\n"
-                     "\n"
-                     "#ifndef " + macro + "_STORAGE\n"
-                     "#define " + macro + "_STORAGE\n"
-                     "#endif\n"
+                     "\n" +
+                     StorageMacro(macro, shape != CShape::kGlyphArray) +
                      "\n"
                      "#define " + macro + "_FIRST " + std::to_string(options.first) + "\n"
                      "#define " + macro + "_COUNT " + count + "\n"
@@ -69,16 +77,22 @@ constexpr std::string_view kTail = "};\n";
 std::string_view RowStart(CShape shape) { return shape == CShape::kGlyphArray ? "  { " : "  "; }
 std::string_view RowEnd(CShape shape) { return shape == CShape::kGlyphArray ? " }," : ","; }
 
-// Takes `expected` from the reader; false at the first byte that differs.
-bool ReadFixedText(TextReader& reader, std::string_view expected, ExportParseError& error) {
-  for (size_t i = 0; i < expected.size(); ++i) {
-    if (reader.Peek() != static_cast<unsigned char>(expected[i])) {
-      const std::string_view rest = expected.substr(i);
-      // An empty expected text is the end of the line.
-      error = reader.Fail(ExportError::kExpectedText, 0, rest.substr(0, rest.find('\n')));
-      return false;
-    }
-    reader.Take();
+std::string RowText(CShape shape, const GlyphBytes& bytes) {
+  std::string text(RowStart(shape));
+  for (int k = 0; k < BytesPerGlyph(shape); ++k) {
+    if (k > 0) text += ", ";
+    AppendHexValue(text, bytes[k], HexStyle::kC);
+  }
+  text += RowEnd(shape);
+  return text;
+}
+
+// The end of a row after its values: a comment or none, then the LF.
+bool ReadRowEnd(TextReader& reader, int values, ExportParseError& error) {
+  if (reader.Next(" /* ") && !ReadComment(reader, " /* ", " */", error)) return false;
+  if (!reader.TakeLiteral("\n")) {
+    error = reader.Fail(ExportError::kExpectedLineEnd, values);
+    return false;
   }
   return true;
 }
@@ -97,12 +111,7 @@ bool ReadRow(TextReader& reader, CShape shape, uint8_t* values, ExportParseError
     if (!ReadHexValue(reader, HexStyle::kC, k, values[k], error)) return false;
   }
   if (!ReadFixedText(reader, RowEnd(shape), error)) return false;
-  if (reader.Next(" /* ") && !ReadComment(reader, " /* ", " */", error)) return false;
-  if (!reader.TakeLiteral("\n")) {
-    error = reader.Fail(ExportError::kExpectedLineEnd, count);
-    return false;
-  }
-  return true;
+  return ReadRowEnd(reader, count, error);
 }
 
 }  // namespace
@@ -111,16 +120,31 @@ std::string ArrayName(const ExportOptions& options) {
   return options.name.empty() ? "font" : options.name;
 }
 
-std::string WriteCArray(const GlyphSheet& sheet, const ExportOptions& options, CShape shape) {
+std::string MacroPrefix(const std::string& name) {
+  std::string text = name;
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+std::string StorageMacro(const std::string& prefix, bool flash_on_avr) {
+  const std::string storage = prefix + "_STORAGE";
+  if (!flash_on_avr) return "#ifndef " + storage + "\n#define " + storage + "\n#endif\n";
+  return "#ifndef " + storage + "\n"
+         "#if defined(__AVR__)\n"
+         "#include <avr/pgmspace.h>\n"
+         "#define " + storage + " PROGMEM\n"
+         "#else\n"
+         "#define " + storage + "\n"
+         "#endif\n"
+         "#endif\n";
+}
+
+std::string WriteCArray(const GlyphSheet& sheet, const ExportOptions& asked, CShape shape) {
+  const ExportOptions options = TableRange(asked, shape);
   std::string text = Head(options, shape, ArrayName(options));
   for (int n = options.first; n <= options.last; ++n) {
-    const GlyphBytes bytes = GlyphToBytes(sheet, n, LayoutOf(options, shape));
-    text += RowStart(shape);
-    for (int k = 0; k < BytesPerGlyph(shape); ++k) {
-      if (k > 0) text += ", ";
-      AppendHexValue(text, bytes[k], HexStyle::kC);
-    }
-    text += RowEnd(shape);
+    text += RowText(shape, TableGlyph(sheet, options, shape, n));
     if (options.comments) text += " /* " + GlyphComment(n) + " */";
     text += '\n';
   }
@@ -128,8 +152,9 @@ std::string WriteCArray(const GlyphSheet& sheet, const ExportOptions& options, C
   return text;
 }
 
-bool ReadCArray(std::string_view text, const ExportOptions& options, CShape shape,
+bool ReadCArray(std::string_view text, const ExportOptions& asked, CShape shape,
                 GlyphSheet& sheet, ExportParseError& error) {
+  const ExportOptions options = TableRange(asked, shape);
   TextReader reader(text);
   // The name comes first, in the opening comment; the rest of the frame
   // follows from it and the options.
@@ -145,6 +170,13 @@ bool ReadCArray(std::string_view text, const ExportOptions& options, CShape shap
   reader.SetLineValues(BytesPerGlyph(shape));
   GlyphSheet read;
   for (int n = options.first; n <= options.last; ++n) {
+    // The upper glyphs are no part of the font: they must be what export writes.
+    if (n >= kGlyphCount) {
+      if (!ReadFixedText(reader, RowText(shape, TableGlyph(sheet, options, shape, n)), error) ||
+          !ReadRowEnd(reader, BytesPerGlyph(shape), error))
+        return false;
+      continue;
+    }
     GlyphBytes bytes{};
     if (!ReadRow(reader, shape, bytes.data(), error)) return false;
     GlyphFromBytes(read, n, LayoutOf(options, shape), bytes);
@@ -154,10 +186,11 @@ bool ReadCArray(std::string_view text, const ExportOptions& options, CShape shap
   return FinishReading(reader, read, sheet, error);
 }
 
-std::vector<int> GlyphsWiderThanFive(const GlyphSheet& sheet, const ExportOptions& options) {
+std::vector<int> GlyphsWiderThanFive(const GlyphSheet& sheet, const ExportOptions& asked) {
+  const ExportOptions options = TableRange(asked, CShape::kGlcdfont);
   std::vector<int> wide;
   for (int n = options.first; n <= options.last; ++n) {
-    const GlyphBytes bytes = GlyphToBytes(sheet, n, GlyphLayout::kColumns);
+    const GlyphBytes bytes = TableGlyph(sheet, options, CShape::kGlcdfont, n);
     if (bytes[5] != 0 || bytes[6] != 0 || bytes[7] != 0) wide.push_back(n);
   }
   return wide;

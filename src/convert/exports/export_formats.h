@@ -31,8 +31,12 @@ struct FormatLimit {
 struct FormatInfo {
   std::string_view name;
   std::string_view consumer;  // who reads it, for --help and the manual
-  bool any_layout = true;     // false: columns only
+  std::string_view layouts{};  // the layouts it takes, by spaces; empty: every one
   bool text = true;           // false: raw bytes, so no name and no comments
+  int first = 0;              // the glyphs it holds without --range
+  int last = kGlyphCount - 1;
+  std::string_view fixed_range{};  // why it takes no --range; empty: it takes one
+  bool glyphs = true;         // false: declarations only, which import and check cannot read
   AsmDialect dialect{};       // an assembler table, when its directive is set
   CShape shape = CShape::kNone;  // a C text, unless kNone
   ExportWriter write = nullptr;  // a format of its own: its writer and reader
@@ -44,6 +48,8 @@ std::span<const FormatInfo> ExportFormats();  // the first is the default
 
 // Null for an unknown name.
 const FormatInfo* FindFormat(std::string_view name);
+
+bool TakesLayout(const FormatInfo& format, GlyphLayout layout);
 
 // "a, b, c": every name of the table, for messages.
 std::string FormatNames();

@@ -1,5 +1,6 @@
 #include "convert/exports/text_reader.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -246,4 +247,38 @@ bool ReadComment(TextReader& reader, std::string_view open, std::string_view clo
   }
   for (size_t i = 0; i < body.size(); ++i) reader.Take();
   return true;
+}
+
+bool ReadFixedText(TextReader& reader, std::string_view expected, ExportParseError& error) {
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (reader.Peek() != static_cast<unsigned char>(expected[i])) {
+      const std::string_view rest = expected.substr(i);
+      // An empty expected text is the end of the line.
+      error = reader.Fail(ExportError::kExpectedText, 0, rest.substr(0, rest.find('\n')));
+      return false;
+    }
+    reader.Take();
+  }
+  return true;
+}
+
+bool MatchesWritten(std::string_view text, std::initializer_list<std::string> written,
+                    ExportParseError& error) {
+  bool first = true;
+  for (const std::string& candidate : written) {
+    TextReader reader(text);
+    reader.SetLines(static_cast<int>(std::count(candidate.begin(), candidate.end(), '\n')));
+    ExportParseError failed;
+    if (ReadFixedText(reader, candidate, failed)) {
+      if (reader.AtEnd()) {
+        error = {};
+        return true;
+      }
+      failed = reader.Fail(ExportError::kTooManyLines);
+    }
+    const bool further = failed.line > error.line || (failed.line == error.line && failed.column > error.column);
+    if (first || further) error = failed;
+    first = false;
+  }
+  return false;
 }

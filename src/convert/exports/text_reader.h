@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -104,6 +105,17 @@ bool ReadComment(TextReader& reader, std::string_view open, std::string_view clo
 // is an error; otherwise `read` becomes `sheet` and `error` is cleared.
 bool FinishReading(const TextReader& reader, const GlyphSheet& read, GlyphSheet& sheet,
                    ExportParseError& error);
+
+// Takes `expected` from the reader; false at the first byte that differs,
+// with the rest of that line of `expected` as what belongs there.
+bool ReadFixedText(TextReader& reader, std::string_view expected, ExportParseError& error);
+
+// The reader of a format whose whole text follows from its glyphs: `text`
+// must equal one of `written`, what the writer writes from the glyphs read
+// out of `text` (with and without comments, say). On failure `error` is that
+// of the text it follows furthest, at its line and column.
+bool MatchesWritten(std::string_view text, std::initializer_list<std::string> written,
+                    ExportParseError& error);
 
 // One value in `style`; false with `error` set when it is not there. `values`
 // counts the values of the line before it, for the message.

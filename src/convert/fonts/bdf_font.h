@@ -66,9 +66,18 @@ inline constexpr size_t kMaxNameShown = 64;
 // text and the sheet stays constant whatever the input.
 bool ReadBdfFont(std::string_view text, BdfPlace place, GlyphSheet& sheet, BdfFacts& facts);
 
+// to-bdf --proportional: each glyph's BBX cut to its ink and its DWIDTH the
+// ink's right edge plus `spacing`, `space_width` for an empty glyph.
+struct BdfProportional {
+  int spacing = 1;
+  int space_width = 3;
+};
+
 // The whole BDF 2.1 file of the sheet. `family` goes into the XLFD name and
-// FAMILY_NAME; characters the XLFD reserves become '_'.
-std::string WriteBdfFont(const GlyphSheet& sheet, std::string_view family);
+// FAMILY_NAME; characters the XLFD reserves become '_'. Every glyph is the
+// whole 8 x 8 cell, advancing 8, unless `proportional` is given.
+std::string WriteBdfFont(const GlyphSheet& sheet, std::string_view family,
+                         const BdfProportional* proportional = nullptr);
 
 // The name STARTCHAR gives glyph `code` (0..127): the Adobe Glyph List name of
 // printable ASCII, uniXXXX for the control codes.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/fonts/sheet_image.h"
 #include "editor/glyph_sheet.h"
@@ -27,6 +28,11 @@ struct TextPreviewFacts {
   size_t offset = 0;    // kNotAscii, kNotUtf8: its byte offset in the text
   int64_t width = 0, height = 0;
 };
+
+// The codes of each line of `text` (ASCII, UTF-8 encoded, lines split at
+// '\n'); kNotUtf8 or kNotAscii with the place in `facts`.
+TextPreviewError SplitTextLines(std::string_view text, std::vector<std::vector<uint8_t>>& lines,
+                                TextPreviewFacts& facts);
 
 // `image` is changed only on kNone. Shorter lines are padded with the off colour.
 TextPreviewError RenderTextPreview(const GlyphSheet& sheet, std::string_view text, int scale,
