@@ -25,7 +25,9 @@ ExportOptions Options(GlyphLayout layout, int first, int last, std::string name,
 // columns for a format that holds five.
 GlyphSheet Expected(const GlyphSheet& sheet, const FormatInfo& format, const ExportOptions& options) {
   GlyphSheet expected;
-  for (int n = options.first; n <= options.last; ++n) {
+  // A glcdfont table is whole whatever the range.
+  const bool whole = !format.fixed_range.empty();
+  for (int n = whole ? 0 : options.first; n <= (whole ? kGlyphCount - 1 : options.last); ++n) {
     GlyphBytes bytes = GlyphToBytes(sheet, n, GlyphLayout::kColumns);
     if (format.name == "glcdfont") bytes[5] = bytes[6] = bytes[7] = 0;
     GlyphFromBytes(expected, n, GlyphLayout::kColumns, bytes);
@@ -44,7 +46,7 @@ TEST(ExportFormatTable, TheDefaultExportIsTheEditorsExport) {
 TEST(ExportFormatTable, EveryReaderReadsBackWhatItsWriterWrites) {
   for (const FormatInfo& format : ExportFormats())
     for (const LayoutInfo& layout : GlyphLayouts()) {
-      if (!format.any_layout && layout.layout != GlyphLayout::kColumns) continue;
+      if (!TakesLayout(format, layout.layout) || !format.glyphs) continue;
       for (unsigned seed = 1; seed <= 5; ++seed) {
         const GlyphSheet sheet = Expected(RandomSheet(seed), format, ExportOptions{});
         const bool text = format.text;

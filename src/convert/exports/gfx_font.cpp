@@ -90,11 +90,17 @@ bool ReadGfx(std::string_view text, const ExportOptions& options, GlyphSheet& sh
   const size_t bitmap_start = text.find("Bitmaps[] PROGMEM = {\n");
   const size_t glyphs_start = text.find("Glyphs[] PROGMEM = {\n");
   if (bitmap_start != std::string_view::npos && glyphs_start != std::string_view::npos) {
-    for (size_t at = text.find("0x", bitmap_start); at != std::string_view::npos && at < glyphs_start;
-         at = text.find("0x", at + 2)) {
-      unsigned value = 0;
-      if (std::sscanf(std::string(text.substr(at, 4)).c_str(), "0x%2X", &value) == 1)
-        bitmap.push_back(static_cast<uint8_t>(value));
+    // Each line's values, up to its comment.
+    for (size_t line = text.find('\n', bitmap_start) + 1; line < glyphs_start;) {
+      const size_t end = text.find('\n', line);
+      std::string_view values = text.substr(line, end - line);
+      values = values.substr(0, values.find("/*"));
+      for (size_t at = values.find("0x"); at != std::string_view::npos; at = values.find("0x", at + 2)) {
+        unsigned value = 0;
+        if (std::sscanf(std::string(values.substr(at, 4)).c_str(), "0x%2X", &value) == 1)
+          bitmap.push_back(static_cast<uint8_t>(value));
+      }
+      line = end == std::string_view::npos ? glyphs_start : end + 1;
     }
   }
   GlyphSheet read;
