@@ -37,6 +37,13 @@ std::string PictureRow(const GlyphSheet& sheet, int glyph, int y) {
   return row;
 }
 
+// `text` with every `what` replaced by `by`.
+std::string Replaced(std::string text, const std::string& what, const std::string& by) {
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + by.size()))
+    text.replace(at, what.size(), by);
+  return text;
+}
+
 }  // namespace
 
 bool FinishExportOptions(ConvertArgs& args, std::string& problem) {
@@ -54,8 +61,12 @@ bool FinishExportOptions(ConvertArgs& args, std::string& problem) {
   }
   if (!TakesLayout(format, options.layout)) {
     if (Given(args, "--layout")) {
-      problem = "--format " + std::string(format.name) + " takes --layout " + std::string(format.layouts) +
-                " only";
+      const size_t last = format.layouts.rfind(' ');
+      problem = "--format " + std::string(format.name) +
+                (last == std::string_view::npos
+                     ? " has a fixed layout: --layout takes only " + std::string(format.layouts) + " with it"
+                     : " takes --layout " + Replaced(std::string(format.layouts.substr(0, last)), " ", ", ") +
+                           " or " + std::string(format.layouts.substr(last + 1)) + " only");
       return false;
     }
     // Its own layout, the first it lists.

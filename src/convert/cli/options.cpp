@@ -28,7 +28,7 @@ bool ApplyWhole(std::string_view value, std::string_view option, int low, int hi
                 std::string& problem) {
   if (ReadWhole(value, low, high, number)) return true;
   problem = std::string(option) + " takes a whole number from " + std::to_string(low) + " to " +
-            std::to_string(high) + ", not " + Quoted(value);
+            std::to_string(high);
   return false;
 }
 

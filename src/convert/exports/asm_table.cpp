@@ -38,20 +38,24 @@ std::string Constants(const std::string& prefix, const ExportOptions& options, c
   return text;
 }
 
-// The constants and the label line, whether or not --name asked for them:
-// the label decides the constants' names, so they are read after it is
-// found on the third line.
+// The constants and the label line, whether or not --name asked for them.
+// The first constant's name gives the prefix; the label is the name whose
+// upper case it is.
 bool ReadNameLines(TextReader& reader, const ExportOptions& options, const AsmDialect& dialect,
                    std::string_view text, ExportParseError& error) {
-  const size_t second = text.find('\n');
-  const size_t third = second == std::string_view::npos ? second : text.find('\n', second + 1);
-  std::string_view label = third == std::string_view::npos ? std::string_view() : text.substr(third + 1);
-  label = label.substr(0, label.find(':'));
-  if (!IsIdentifier(label)) label = "ID";  // the constants' text then says what is missing
-  if (!ReadFixedText(reader, Constants(MacroPrefix(std::string(label)), options, dialect), error)) return false;
-  if (reader.TakeIdentifier() != label) {
-    error = reader.Fail(ExportError::kBadName);
-    return false;
+  TextReader probe(text);
+  probe.TakeLiteral(dialect.constant.lead);
+  std::string prefix(probe.TakeIdentifier());
+  if (prefix.ends_with("_FIRST")) prefix.resize(prefix.size() - 6);
+  prefix = prefix.empty() ? "ID" : MacroPrefix(prefix);
+  if (!ReadFixedText(reader, Constants(prefix, options, dialect), error)) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    const int c = reader.Peek();
+    if ((c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c) != static_cast<unsigned char>(prefix[i])) {
+      error = reader.Fail(ExportError::kExpectedText, 0, prefix.substr(i) + ":");
+      return false;
+    }
+    reader.Take();
   }
   return ReadFixedText(reader, ":\n", error);
 }
