@@ -554,6 +554,53 @@ TEST(ExportFormats, TheirConsumersBuildTheFontsBytesInEveryLayout) {
   if (!missing.empty()) GTEST_SKIP() << "not installed, so not fed:" << missing;
 }
 
+// With --name, an assembler table defines NAME_FIRST and NAME_COUNT: code
+// after the table that uses them assembles, in every dialect, to their
+// values (in decimal whatever the assembler's default radix), and for Z80 a
+// lookup of 'A' through the label and the constants loads its address.
+TEST(ExportFormats, AssemblerConstantsServeALookupInEveryDialect) {
+  struct Use {
+    std::string_view format;
+    const char* lines;  // after the table
+    std::string bytes;  // what they assemble to, for glyphs 32 to 127
+  };
+  const Use uses[] = {
+      {"dt", "  retlw GLYPHS_FIRST\n  retlw GLYPHS_COUNT\n  retlw 0x41 - GLYPHS_FIRST\n", "\x20\x60\x21"},
+      {"retlw", "  retlw GLYPHS_FIRST\n  retlw GLYPHS_COUNT\n", "\x20\x60"},
+      {"db", "  db GLYPHS_FIRST, GLYPHS_COUNT\n", "\x20\x60"},
+      {"gas", "  .byte GLYPHS_FIRST, GLYPHS_COUNT, 65 - GLYPHS_FIRST\n", "\x20\x60\x21"},
+      {"avra", "  .db GLYPHS_FIRST, GLYPHS_COUNT\n", "\x20\x60"},
+      {"ca65", "  .byte GLYPHS_FIRST, GLYPHS_COUNT, 65 - GLYPHS_FIRST\n", "\x20\x60\x21"},
+      // 'A' is glyph 33 of the table: at 33 * 8 = 0x0108 from the label at 0.
+      {"intel", "  DB GLYPHS_FIRST, GLYPHS_COUNT\n  LD HL, glyphs + (65 - GLYPHS_FIRST) * 8\n",
+       std::string("\x20\x60\x21\x08\x01", 5)},
+  };
+  const std::string font = RandomFont(71);
+  std::string missing;
+  for (const Consumer& consumer : kConsumers) {
+    const Use* use = nullptr;
+    for (const Use& u : uses) use = u.format == consumer.format ? &u : use;
+    if (use == nullptr) continue;
+    if (!ToolExists(consumer.tool)) {
+      missing += std::string(" ") + consumer.tool;
+      continue;
+    }
+    SCOPED_TRACE(std::string(consumer.format) + " through " + consumer.tool);
+    const Variant v{"columns", 32, 127, "glyphs", false};
+    TempDir dir;
+    ASSERT_TRUE(WriteWholeFile(dir / "font.chr", font));
+    std::vector<std::string> words = {"export", dir / "font.chr", "-o", dir / consumer.file};
+    const std::vector<std::string> options = OptionWords(consumer.format, v);
+    words.insert(words.end(), options.begin(), options.end());
+    ASSERT_EQ(Convert(words).status, 0);
+    ASSERT_TRUE(WriteWholeFile(dir / consumer.file, ReadWholeFile(dir / consumer.file) + use->lines));
+    const Built built = consumer.build(dir, v);
+    ASSERT_EQ(built.problem, "") << ReadWholeFile(dir / consumer.file).substr(0, 300);
+    EXPECT_EQ(built.bytes, LayoutBytes(font, "columns", 32, 127) + use->bytes);
+  }
+  if (!missing.empty()) GTEST_SKIP() << "not installed:" << missing;
+}
+
 // The PIC16 program that reads `glyphs` through the font's table with a
 // computed jump, byte by byte, into RAM from 0x20. The table starts off a
 // page boundary, so the 1024 words cross four 256-word pages at odd places:
