@@ -877,4 +877,105 @@ TEST(ExportFormats, DeclarationsAreNoExportToReadBack) {
   }
 }
 
+// A glyph's ink box by the font file's own definition.
+struct Ink {
+  int left = 8, right = -1, top = 8, bottom = -1;
+  bool Empty() const { return right < 0; }
+};
+
+Ink InkOf(const std::string& font, int n) {
+  Ink ink;
+  for (int x = 0; x < 8; ++x)
+    for (int y = 0; y < 8; ++y)
+      if (static_cast<uint8_t>(font[static_cast<size_t>(8 * n + x)]) >> y & 1) {
+        ink.left = std::min(ink.left, x);
+        ink.right = std::max(ink.right, x);
+        ink.top = std::min(ink.top, y);
+        ink.bottom = std::max(ink.bottom, y);
+      }
+  return ink;
+}
+
+// "Hello, World!" drawn with the gfx export by the library's algorithm, under
+// g++ and three spacings, is the font's glyphs trimmed to their ink, each
+// placed where the last one's advance left the cursor; every glyph's box is
+// its ink exactly; the whole font builds for AVR with its arrays in flash.
+TEST(ExportFormats, GfxDrawsHelloWorldAsTheLibraryDoes) {
+  std::string font = RandomFont(81);
+  font.replace(8 * ' ', 8, 8, '\0');       // the space has no ink
+  font.replace(8 * ',', 8, std::string("\x80\x40\0\0\0\0\0\0", 8));  // a comma in the descender row
+  font.replace(8 * 'H', 8, std::string("\0\0\x7F\x08\x08\x7F\0\0", 8));  // empty columns either side
+  const std::string text = "Hello, World!";
+  struct Spacing {
+    std::vector<std::string> options;
+    int spacing, space, monospace;
+  };
+  const Spacing spacings[] = {{{}, 1, 3, false},
+                              {{"--spacing", "0", "--space-width", "5"}, 0, 5, false},
+                              {{"--monospace"}, 0, 0, true}};
+  for (const Spacing& sp : spacings) {
+    SCOPED_TRACE(testing::PrintToString(sp.options));
+    TempDir dir;
+    ASSERT_TRUE(WriteWholeFile(dir / "font.chr", font));
+    std::vector<std::string> words = {"export", dir / "font.chr", "--format", "gfx", "-o", dir / "font.h"};
+    words.insert(words.end(), sp.options.begin(), sp.options.end());
+    ASSERT_EQ(Convert(words).status, 0);
+    const Built built = GfxProgram(dir, Variant{"rows", 32, 126, "", false});
+    ASSERT_EQ(built.problem, "");
+    const RunResult run = RunTool({dir / "main", "text", text});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    std::vector<std::string> canvas(8, std::string(160, '.'));
+    int cursor = 0;
+    for (char c : text) {
+      const Ink ink = InkOf(font, c);
+      for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+          if (static_cast<uint8_t>(font[static_cast<size_t>(8 * c + x)]) >> y & 1) canvas[y][cursor + x] = '#';
+      cursor += sp.monospace ? 8 : ink.Empty() ? sp.space : ink.right + 1 + sp.spacing;
+    }
+    std::string expected;
+    for (const std::string& row : canvas) expected += row + "\n";
+    EXPECT_EQ(run.out, expected + std::to_string(cursor) + " 8\n");
+
+    // Each glyph row of the table: its box is exactly the ink, offsets from
+    // the baseline under row 6.
+    const std::string file = ReadWholeFile(dir / "font.h");
+    size_t line = file.find('\n', file.find("Glyphs[] PROGMEM = {")) + 1;
+    for (int n = 32; n <= 126; ++n) {
+      unsigned offset = 0;
+      int w = 0, h = 0, advance = 0, x_offset = 0, y_offset = 0;
+      ASSERT_EQ(std::sscanf(file.c_str() + line, "  { %u, %d, %d, %d, %d, %d },", &offset, &w, &h, &advance,
+                            &x_offset, &y_offset), 6) << n;
+      line = file.find('\n', line) + 1;
+      const Ink ink = InkOf(font, n);
+      if (ink.Empty()) {
+        EXPECT_EQ(std::vector<int>({w, h, x_offset, y_offset}), std::vector<int>({0, 0, 0, 0})) << n;
+        continue;
+      }
+      EXPECT_EQ(std::vector<int>({w, h, x_offset, y_offset}),
+                std::vector<int>({ink.right - ink.left + 1, ink.bottom - ink.top + 1, ink.left, ink.top - 7}))
+          << n;
+    }
+  }
+
+  if (!ToolExists("avr-g++")) GTEST_SKIP() << "avr-g++ is not installed (package gcc-avr)";
+  TempDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", font));
+  ASSERT_EQ(Convert({"export", dir / "font.chr", "--format", "gfx", "--name", "Tiny8", "-o", dir / "font.h"}).status, 0);
+  ASSERT_TRUE(WriteWholeFile(dir / "font.cpp", std::string(kGfxTypes) + "#include \"font.h\"\n"
+                                               "const GFXfont* font_used() { return &Tiny8; }\n"));
+  const RunResult compiled = RunTool({"avr-g++", "-mmcu=atmega328p", "-Os", "-Wall", "-Wextra", "-Werror", "-c",
+                                      "-o", "font.o", "font.cpp"}, "", dir.path);
+  ASSERT_EQ(compiled.status, 0) << compiled.err;
+  const RunResult symbols = RunTool({"avr-objdump", "-t", "font.o"}, "", dir.path);
+  for (const char* name : {"Tiny8Bitmaps", "Tiny8Glyphs", "Tiny8"}) {
+    // "00000000 l     O .progmem.data 00000060 _ZL12Tiny8Bitmaps": const has internal linkage in C++.
+    const size_t at = symbols.out.find(std::to_string(std::string(name).size()) + name + "\n");
+    ASSERT_NE(at, std::string::npos) << name << "\n" << symbols.out;
+    const size_t start = symbols.out.rfind('\n', at) + 1;
+    EXPECT_NE(symbols.out.substr(start, at - start).find(".progmem.data"), std::string::npos) << name;
+  }
+}
+
 }  // namespace
