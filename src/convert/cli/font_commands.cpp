@@ -1,5 +1,4 @@
 // from-psf, from-bdf and to-bdf: whole fonts of other programs in and out.
-#include <bitset>
 #include <cstdio>
 #include <filesystem>
 #include <span>
@@ -18,7 +17,7 @@ constexpr size_t kMaxPsfBytes = 16 << 20;
 constexpr size_t kMaxBdfBytes = 64 << 20;
 
 // "U+0000-U+001F, U+007F": the codes not found, runs joined.
-std::string CodeRuns(const std::bitset<kGlyphCount>& found) {
+std::string CodeRuns(const GlyphSet& found) {
   std::string list;
   char code[16];
   for (int first = 0; first < kGlyphCount; ++first) {
@@ -42,7 +41,7 @@ int RunFromPsf(const ConvertArgs& args) {
   const std::span<const uint8_t> font(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   GlyphSheet sheet;
   PsfFacts facts;
-  std::bitset<kGlyphCount> found;
+  GlyphSet found;
   const PsfError error = args.by_character ? ReadPsfFontByCharacter(font, sheet, facts, found)
                                            : ReadPsfFont(font, sheet, facts);
   if (error != PsfError::kNone) return Fail(NameOf(path) + ": " + DescribePsfError(error, facts));
