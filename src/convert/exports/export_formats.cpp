@@ -36,14 +36,18 @@ constexpr FormatInfo kFormats[] = {
     {.name = "u8x8", .consumer = "u8g2's u8x8 font format as a C array (columns only; in flash on AVR)",
      .layouts = "columns", .shape = CShape::kU8x8},
     {.name = "glcdfont",
-     .consumer = "the classic 5 x 8 display font, 5 bytes a glyph, as a C array of 256 glyphs (columns only; in flash on AVR)",
+     .consumer = "the classic 5 x 8 display font as a C array: 5 bytes a glyph,\n"
+                 "all 256 glyphs (columns only; in flash on AVR)",
      .layouts = "columns", .fixed_range = "its readers index font[c * 5] for every byte c, 0 to 255, with no first code",
      .shape = CShape::kGlcdfont,
      .limit = {"pixel columns 0 to 4 only", "pixels in columns 5 to 7", GlyphsWiderThanFive}},
-    {.name = "gfx", .consumer = "Adafruit GFX proportional fonts: GFXfont, GFXglyph and bitmap in PROGMEM (rows, each glyph cut to its ink)",
+    {.name = "gfx",
+     .consumer = "Adafruit GFX proportional fonts: a GFXfont in PROGMEM, each glyph\n"
+                 "cut to its ink (rows only; glyphs 32 to 126 by default)",
      .layouts = "rows", .first = 32, .last = 126, .write = WriteGfx, .read = ReadGfx},
     {.name = "micropython",
-     .consumer = "a MicroPython font module for its display drivers and Writer (columns, rows or rows-lsb)",
+     .consumer = "a MicroPython font module for its display drivers and Writer\n"
+                 "(columns, rows or rows-lsb)",
      .layouts = "columns rows rows-lsb", .write = WriteMicroPython, .read = ReadMicroPython},
 };
 
