@@ -107,7 +107,9 @@ bool ReadAsmTable(std::string_view text, const ExportOptions& options, const Asm
   int lines = options.Count() * lines_per_glyph;
   reader.SetLines(lines);
   // The constants and a label line, whether or not --name asked for them.
-  if (reader.Peek() != ' ' && reader.Peek() != -1 && reader.Peek() != '\n') {
+  TextReader ahead = reader;
+  if (!ahead.TakeIdentifier().empty() ||
+      (!dialect.constant.lead.empty() && reader.Next(dialect.constant.lead.substr(0, 1)))) {
     lines += 3;
     reader.SetLines(lines);
     if (!ReadNameLines(reader, options, dialect, text, error)) return false;
