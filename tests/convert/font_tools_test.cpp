@@ -475,7 +475,9 @@ TEST(ConvertRender, ScreenIsTheDisplaysMemoryImageCutAtItsEdges) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string image = ReadWholeFile(dir / "screen.bin");
     EXPECT_EQ(image, ScreenModel(sheet, c.lines, c.width, c.height, c.layout == "columns"));
-    if (c.size == "128x64" && c.layout == "columns") EXPECT_EQ(image.size(), 1024u);
+    if (c.size == "128x64" && c.layout == "columns") {
+      EXPECT_EQ(image.size(), 1024u);
+    }
 
     // The C array holds the same bytes and says the size.
     const RunResult as_c = Convert({"render", dir / "font.chr", "-o", dir / "splash.c", "--screen", c.size,
