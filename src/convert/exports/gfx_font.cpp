@@ -114,6 +114,8 @@ bool ReadGfx(std::string_view text, const ExportOptions& options, GlyphSheet& sh
     if (std::sscanf(row.c_str(), "  { %u, %d, %d, %d, %d, %d },", &offset, &width, &height, &advance, &x_offset,
                     &y_offset) != 6)
       break;
+    // A box larger than the cell cannot be what export wrote: the comparison below says where.
+    if (width < 0 || width > kGlyphPixels || height < 0 || height > kGlyphPixels) continue;
     for (int i = 0; i < width * height; ++i) {
       const size_t byte = offset + static_cast<size_t>(i / 8);
       const int x = x_offset + i % width, y = kBaselineRow + y_offset + i / width;
