@@ -21,9 +21,10 @@ int RunFromBdf(const ConvertArgs& args);
 int RunToBdf(const ConvertArgs& args);
 // --spacing and --space-width only with --proportional.
 bool FinishToBdf(ConvertArgs& args, std::string& problem);
+int RunToPsf(const ConvertArgs& args);
 
 int RunRender(const ConvertArgs& args);
 // --screen with --text, bin or c, and no --scale; --format, --layout and
-// --name only with --screen.
-bool FinishRender(ConvertArgs& args, std::string& problem);
+// --name only with --screen; then the rules of the two sheets' FinishRender.
+bool FinishRenderCommand(ConvertArgs& args, std::string& problem);
 int RunFromPng(const ConvertArgs& args);

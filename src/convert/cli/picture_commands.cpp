@@ -1,9 +1,12 @@
 // render and from-png: pictures of the sheet out and back in, and text
 // drawn with the font.
 #include <cctype>
+#include <vector>
 
+#include "common/message_words.h"
 #include "convert/cli/handlers.h"
 #include "convert/cli/io.h"
+#include "convert/cli/two_sheets.h"
 #include "convert/edges/png_gdkpixbuf.h"
 #include "convert/exports/screen_image.h"
 #include "convert/fonts/sheet_image.h"
@@ -28,16 +31,68 @@ int WritePng(const std::string& path, const RgbImage& image) {
   return WriteOutput(path, png);
 }
 
+// The lines of --text as codes: in the code page of --charset and --map, codes
+// from 128 on drawn from the upper sheet, or ASCII; false once the message is out.
+bool TextCodes(const ConvertArgs& args, std::vector<std::vector<uint8_t>>& lines) {
+  if (!args.charset_given && args.map.empty()) {
+    TextPreviewFacts facts;
+    const TextPreviewError error = SplitTextLines(args.text, lines, facts);
+    if (error == TextPreviewError::kNone) return true;
+    Fail("--text: " + DescribeTextPreviewError(error, facts, args.text));
+    return false;
+  }
+  EncodeFacts encoded;
+  const std::string table = (args.charset_given ? args.charset : std::string("ISO-8859-1")) +
+                            (args.map.empty() ? "" : " with --map");
+  const EncodeProblem problem = EncodeText(args.text, args.characters, lines, encoded);
+  if (problem != EncodeProblem::kNone) {
+    Fail("--text: " + DescribeEncodeProblem(problem, encoded, table));
+    return false;
+  }
+  if (args.upper.empty())
+    for (const std::vector<uint8_t>& line : lines)
+      for (uint8_t code : line)
+        if (code >= kGlyphCount) {
+          Fail("--text: " + QuotedCharacter(static_cast<uint32_t>(args.characters[code])) + " is code " +
+               GlyphNumber(code) + " of " + table + ", in the upper sheet: give --upper UP.chr");
+          return false;
+        }
+  return true;
+}
+
+// render --text with --charset: the text in that code page.
+int RenderEncodedText(const ConvertArgs& args, const TwoSheets& font) {
+  std::vector<std::vector<uint8_t>> lines;
+  if (!TextCodes(args, lines)) return kExitBad;
+  RgbImage image;
+  TextPreviewFacts facts;
+  const TextPreviewError error = RenderCodeLines(font, lines, args.scale, image, facts);
+  if (error != TextPreviewError::kNone) return Fail("--text: " + DescribeTextPreviewError(error, facts, args.text));
+  return WritePng(args.output, image);
+}
+
+// render --screen: the text drawn into a display's memory image, raw or as a C array.
+int RenderScreen(const ConvertArgs& args) {
+  TwoSheets font;
+  std::vector<std::vector<uint8_t>> lines;
+  if (!ReadTwoSheets(args, font) || !TextCodes(args, lines)) return kExitBad;
+  const GlyphLayout layout = args.export_options.layout;
+  const std::string image = DrawScreen(font, lines, args.screen, layout);
+  if (args.format->name == "bin") return WriteOutput(args.output, image);
+  const std::string name = args.export_options.name.empty() ? "screen" : args.export_options.name;
+  return WriteOutput(args.output, ScreenAsC(image, name, args.screen, layout));
+}
+
 }  // namespace
 
-bool FinishRender(ConvertArgs& args, std::string& problem) {
+bool FinishRenderCommand(ConvertArgs& args, std::string& problem) {
   if (!Given(args, "--screen")) {
     for (std::string_view option : {"--format", "--layout", "--name"})
       if (Given(args, option)) {
         problem = std::string(option) + " goes with render only after --screen WxH";
         return false;
       }
-    return true;
+    return FinishRender(args, problem);
   }
   if (Given(args, "--scale")) {
     problem = "--scale does not go with --screen: a display's image has one bit a pixel";
@@ -56,37 +111,21 @@ bool FinishRender(ConvertArgs& args, std::string& problem) {
     problem = "--name does not go with --format bin: raw bytes hold no names";
     return false;
   }
-  return true;
-}
-
-// The text drawn into a display's memory image, raw or as a C array.
-int RenderScreen(const ConvertArgs& args, const GlyphSheet& sheet) {
-  std::vector<std::vector<uint8_t>> lines;
-  TextPreviewFacts facts;
-  const TextPreviewError error = SplitTextLines(args.text, lines, facts);
-  if (error != TextPreviewError::kNone) return Fail("--text: " + DescribeTextPreviewError(error, facts, args.text));
-  const GlyphLayout layout = args.export_options.layout;
-  const std::string image = DrawScreen(sheet, lines, args.screen, layout);
-  if (args.format->name == "bin") return WriteOutput(args.output, image);
-  const std::string name = args.export_options.name.empty() ? "screen" : args.export_options.name;
-  return WriteOutput(args.output, ScreenAsC(image, name, args.screen, layout));
+  return FinishRender(args, problem);
 }
 
 int RunRender(const ConvertArgs& args) {
-  if (Given(args, "--screen")) {
-    GlyphSheet sheet;
-    if (!ReadFont(args.inputs[0], sheet)) return kExitBad;
-    return RenderScreen(args, sheet);
-  }
+  if (Given(args, "--screen")) return RenderScreen(args);
   if (args.output != "-" && !EndsInPng(args.output))
     return Fail("render writes a PNG image: the output name must end in .png (or be -), not " +
                 NameOf(args.output));
-  GlyphSheet sheet;
-  if (!ReadFont(args.inputs[0], sheet)) return kExitBad;
-  if (!args.text_given) return WritePng(args.output, RenderSheetImage(sheet, args.scale));
+  TwoSheets font;
+  if (!ReadTwoSheets(args, font)) return kExitBad;
+  if (!args.text_given) return WritePng(args.output, RenderSheetImage(font.lower, args.scale));
+  if (args.charset_given || !args.map.empty()) return RenderEncodedText(args, font);
   RgbImage image;
   TextPreviewFacts facts;
-  const TextPreviewError error = RenderTextPreview(sheet, args.text, args.scale, image, facts);
+  const TextPreviewError error = RenderTextPreview(font.lower, args.text, args.scale, image, facts);
   if (error != TextPreviewError::kNone) return Fail("--text: " + DescribeTextPreviewError(error, facts, args.text));
   return WritePng(args.output, image);
 }

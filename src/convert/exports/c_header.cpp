@@ -2,7 +2,7 @@
 
 #include "convert/exports/c_table.h"
 
-std::string WriteCHeader(const GlyphSheet&, const ExportOptions& options) {
+std::string WriteCHeader(const TwoSheets&, const ExportOptions& options) {
   const std::string name = ArrayName(options);
   const std::string prefix = MacroPrefix(name);
   const std::string count = std::to_string(options.Count());

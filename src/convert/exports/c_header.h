@@ -7,5 +7,6 @@
 #include <string>
 
 #include "convert/exports/export_options.h"
+#include "convert/glyphs/two_sheets.h"
 
-std::string WriteCHeader(const GlyphSheet& sheet, const ExportOptions& options);
+std::string WriteCHeader(const TwoSheets& font, const ExportOptions& options);

@@ -21,12 +21,6 @@ ExportOptions TableRange(ExportOptions options, CShape shape) {
   return options;
 }
 
-// Glyph n's bytes; glyphs 128..255 come from the upper sheet, empty without one.
-GlyphBytes TableGlyph(const GlyphSheet& sheet, const ExportOptions& options, CShape shape, int n) {
-  if (n < kGlyphCount) return GlyphToBytes(sheet, n, LayoutOf(options, shape));
-  if (options.upper == nullptr) return {};
-  return GlyphToBytes(*options.upper, n - kGlyphCount, LayoutOf(options, shape));
-}
 
 std::string HexByte(int value) {
   std::string text;
@@ -87,16 +81,6 @@ std::string RowText(CShape shape, const GlyphBytes& bytes) {
   return text;
 }
 
-// The end of a row after its values: a comment or none, then the LF.
-bool ReadRowEnd(TextReader& reader, int values, ExportParseError& error) {
-  if (reader.Next(" /* ") && !ReadComment(reader, " /* ", " */", error)) return false;
-  if (!reader.TakeLiteral("\n")) {
-    error = reader.Fail(ExportError::kExpectedLineEnd, values);
-    return false;
-  }
-  return true;
-}
-
 bool ReadRow(TextReader& reader, CShape shape, uint8_t* values, ExportParseError& error) {
   const int count = BytesPerGlyph(shape);
   if (!reader.TakeLiteral(RowStart(shape))) {
@@ -111,7 +95,12 @@ bool ReadRow(TextReader& reader, CShape shape, uint8_t* values, ExportParseError
     if (!ReadHexValue(reader, HexStyle::kC, k, values[k], error)) return false;
   }
   if (!ReadFixedText(reader, RowEnd(shape), error)) return false;
-  return ReadRowEnd(reader, count, error);
+  if (reader.Next(" /* ") && !ReadComment(reader, " /* ", " */", error)) return false;
+  if (!reader.TakeLiteral("\n")) {
+    error = reader.Fail(ExportError::kExpectedLineEnd, count);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -140,12 +129,12 @@ std::string StorageMacro(const std::string& prefix, bool flash_on_avr) {
          "#endif\n";
 }
 
-std::string WriteCArray(const GlyphSheet& sheet, const ExportOptions& asked, CShape shape) {
+std::string WriteCArray(const TwoSheets& font, const ExportOptions& asked, CShape shape) {
   const ExportOptions options = TableRange(asked, shape);
   std::string text = Head(options, shape, ArrayName(options));
   for (int n = options.first; n <= options.last; ++n) {
-    text += RowText(shape, TableGlyph(sheet, options, shape, n));
-    if (options.comments) text += " /* " + GlyphComment(n) + " */";
+    text += RowText(shape, CodeToBytes(font, n, LayoutOf(options, shape)));
+    if (options.comments) text += " /* " + GlyphComment(n, options.characters) + " */";
     text += '\n';
   }
   text += kTail;
@@ -153,7 +142,7 @@ std::string WriteCArray(const GlyphSheet& sheet, const ExportOptions& asked, CSh
 }
 
 bool ReadCArray(std::string_view text, const ExportOptions& asked, CShape shape,
-                GlyphSheet& sheet, ExportParseError& error) {
+                TwoSheets& font, ExportParseError& error) {
   const ExportOptions options = TableRange(asked, shape);
   TextReader reader(text);
   // The name comes first, in the opening comment; the rest of the frame
@@ -168,29 +157,22 @@ bool ReadCArray(std::string_view text, const ExportOptions& asked, CShape shape,
   reader.SetLines(static_cast<int>(std::count(head.begin(), head.end(), '\n')) + options.Count() + 1);
   if (!ReadFixedText(reader, std::string_view(head).substr(3 + name.size()), error)) return false;
   reader.SetLineValues(BytesPerGlyph(shape));
-  GlyphSheet read;
+  TwoSheets read;
   for (int n = options.first; n <= options.last; ++n) {
-    // The upper glyphs are no part of the font: they must be what export writes.
-    if (n >= kGlyphCount) {
-      if (!ReadFixedText(reader, RowText(shape, TableGlyph(sheet, options, shape, n)), error) ||
-          !ReadRowEnd(reader, BytesPerGlyph(shape), error))
-        return false;
-      continue;
-    }
     GlyphBytes bytes{};
     if (!ReadRow(reader, shape, bytes.data(), error)) return false;
-    GlyphFromBytes(read, n, LayoutOf(options, shape), bytes);
+    CodeFromBytes(read, n, LayoutOf(options, shape), bytes);
   }
   reader.SetLineValues(0);
   if (!ReadFixedText(reader, kTail, error)) return false;
-  return FinishReading(reader, read, sheet, error);
+  return FinishReading(reader, read, font, error);
 }
 
-std::vector<int> GlyphsWiderThanFive(const GlyphSheet& sheet, const ExportOptions& asked) {
+std::vector<int> GlyphsWiderThanFive(const TwoSheets& font, const ExportOptions& asked) {
   const ExportOptions options = TableRange(asked, CShape::kGlcdfont);
   std::vector<int> wide;
   for (int n = options.first; n <= options.last; ++n) {
-    const GlyphBytes bytes = TableGlyph(sheet, options, CShape::kGlcdfont, n);
+    const GlyphBytes bytes = CodeToBytes(font, n, GlyphLayout::kColumns);
     if (bytes[5] != 0 || bytes[6] != 0 || bytes[7] != 0) wide.push_back(n);
   }
   return wide;

@@ -18,7 +18,7 @@ enum class CShape {
   kNone,       // not a C text
   kGlyphArray, // name[COUNT][8], a glyph a row
   kU8x8,       // name[4 + 8 COUNT]: first code, last code, tile width 1, tile height 1, tiles
-  kGlcdfont,   // name[1280]: pixel columns 0 to 4 of all 256 glyphs, 128..255 from the upper sheet
+  kGlcdfont,   // name[1280]: pixel columns 0 to 4 of all 256 codes, 128..255 the upper sheet's
 };
 
 // The glyphs a glcdfont table holds, whatever the range: its readers index
@@ -35,14 +35,14 @@ std::string MacroPrefix(const std::string& name);
 // or, with `flash_on_avr`, PROGMEM when the compiler targets AVR.
 std::string StorageMacro(const std::string& prefix, bool flash_on_avr);
 
-std::string WriteCArray(const GlyphSheet& sheet, const ExportOptions& options, CShape shape);
+std::string WriteCArray(const TwoSheets& font, const ExportOptions& options, CShape shape);
 
 // Reads exactly what WriteCArray writes with these options, any array name
 // and comments allowed. On success `sheet` holds the glyphs of the range and
 // nothing else; on failure it is unchanged.
 bool ReadCArray(std::string_view text, const ExportOptions& options, CShape shape,
-                GlyphSheet& sheet, ExportParseError& error);
+                TwoSheets& font, ExportParseError& error);
 
 // The glyphs of the table with ink in pixel columns 5 to 7, which a 5-byte
 // glyph cannot hold: those of the range, for glcdfont all 256.
-std::vector<int> GlyphsWiderThanFive(const GlyphSheet& sheet, const ExportOptions& options);
+std::vector<int> GlyphsWiderThanFive(const TwoSheets& font, const ExportOptions& options);

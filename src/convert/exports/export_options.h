@@ -1,10 +1,12 @@
 // What an export is asked for besides its format: the layout of a glyph's
-// bytes, the glyphs it holds, a name and comments, and the spacing of the
+// bytes, the glyphs it holds (of 0..255 with the upper sheet), a name and
+// comments with the character of each code, and the spacing of the
 // proportional formats.
 #pragma once
 
 #include <string>
 
+#include "convert/glyphs/code_table.h"
 #include "convert/glyphs/glyph_layout.h"
 
 struct ExportOptions {
@@ -13,9 +15,7 @@ struct ExportOptions {
   int last = kGlyphCount - 1;
   std::string name;            // the label or array name; empty: none (C: "font")
   bool comments = false;       // each glyph ends with its number and character
-  // The glyphs of codes 128..255, for the formats whose table always holds
-  // 256 (glcdfont); null: those glyphs are empty.
-  const GlyphSheet* upper = nullptr;
+  CodeTable characters = AsciiCodes();  // the character a comment names for each code
   // gfx: the pixels after a glyph's ink, the advance of an empty glyph, and
   // every advance 8 with `monospace`.
   int spacing = 1;

@@ -13,19 +13,19 @@ namespace {
 constexpr int kBaselineRow = 7;
 
 // The glyph's ink box as a bit stream, MSB first, padded to a byte.
-std::vector<uint8_t> InkBits(const GlyphSheet& sheet, int glyph, const InkBox& box) {
+std::vector<uint8_t> InkBits(const TwoSheets& font, int code, const InkBox& box) {
   std::vector<uint8_t> bytes;
   int bit = 0;
   for (int y = box.top; y < box.top + box.height; ++y)
     for (int x = box.left; x < box.Right(); ++x, ++bit) {
       if (bit % 8 == 0) bytes.push_back(0);
-      if (GlyphPixel(sheet, glyph, x, y)) bytes.back() = static_cast<uint8_t>(bytes.back() | 0x80 >> bit % 8);
+      if (CodePixel(font, code, x, y)) bytes.back() = static_cast<uint8_t>(bytes.back() | 0x80 >> bit % 8);
     }
   return bytes;
 }
 
-std::string Comment(const ExportOptions& options, int glyph) {
-  return options.comments ? " /* " + GlyphComment(glyph) + " */" : "";
+std::string Comment(const ExportOptions& options, int code) {
+  return options.comments ? " /* " + GlyphComment(code, options.characters) + " */" : "";
 }
 
 // The name in the opening comment, "" when there is none.
@@ -37,7 +37,7 @@ std::string NameIn(std::string_view text) {
 
 }  // namespace
 
-std::string WriteGfx(const GlyphSheet& sheet, const ExportOptions& options) {
+std::string WriteGfx(const TwoSheets& font, const ExportOptions& options) {
   const std::string name = ArrayName(options);
   const std::string spacing = options.monospace ? "every advance 8"
                                                 : "spacing " + std::to_string(options.spacing) +
@@ -55,8 +55,8 @@ std::string WriteGfx(const GlyphSheet& sheet, const ExportOptions& options) {
   std::string glyphs = "const GFXglyph " + name + "Glyphs[] PROGMEM = {\n";
   size_t offset = 0;
   for (int n = options.first; n <= options.last; ++n) {
-    const InkBox box = InkBoxOf(sheet, n);
-    const std::vector<uint8_t> bits = InkBits(sheet, n, box);
+    const InkBox box = InkBoxOf(SheetOfCode(font, n), n % kGlyphCount);
+    const std::vector<uint8_t> bits = InkBits(font, n, box);
     if (!bits.empty()) {
       text += " ";
       for (uint8_t byte : bits) {
@@ -82,7 +82,7 @@ std::string WriteGfx(const GlyphSheet& sheet, const ExportOptions& options) {
   return text;
 }
 
-bool ReadGfx(std::string_view text, const ExportOptions& options, GlyphSheet& sheet,
+bool ReadGfx(std::string_view text, const ExportOptions& options, TwoSheets& font,
              ExportParseError& error) {
   // The glyphs as the text's own tables give them, then the whole text
   // against what export writes from them.
@@ -103,7 +103,7 @@ bool ReadGfx(std::string_view text, const ExportOptions& options, GlyphSheet& sh
       line = end == std::string_view::npos ? glyphs_start : end + 1;
     }
   }
-  GlyphSheet read;
+  TwoSheets read;
   size_t line = glyphs_start == std::string_view::npos ? text.size() : text.find('\n', glyphs_start) + 1;
   for (int n = options.first; n <= options.last && line < text.size(); ++n) {
     const size_t end = text.find('\n', line);
@@ -121,7 +121,7 @@ bool ReadGfx(std::string_view text, const ExportOptions& options, GlyphSheet& sh
       const int x = x_offset + i % width, y = kBaselineRow + y_offset + i / width;
       if (byte < bitmap.size() && (bitmap[byte] & 0x80 >> i % 8) != 0 && x >= 0 && x < kGlyphPixels && y >= 0 &&
           y < kGlyphPixels)
-        SetGlyphPixel(read, n, x, y, true);
+        SetCodePixel(read, n, x, y, true);
     }
   }
   ExportOptions as_read = options;
@@ -130,6 +130,6 @@ bool ReadGfx(std::string_view text, const ExportOptions& options, GlyphSheet& sh
   ExportOptions commented = as_read;
   commented.comments = true;
   if (!MatchesWritten(text, {WriteGfx(read, as_read), WriteGfx(read, commented)}, error)) return false;
-  sheet = read;
+  font = read;
   return true;
 }

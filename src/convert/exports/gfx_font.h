@@ -13,8 +13,8 @@
 #include "convert/exports/export_options.h"
 #include "convert/exports/text_reader.h"
 
-std::string WriteGfx(const GlyphSheet& sheet, const ExportOptions& options);
+std::string WriteGfx(const TwoSheets& font, const ExportOptions& options);
 
 // Exactly what WriteGfx writes with these options, any name and comments allowed.
-bool ReadGfx(std::string_view text, const ExportOptions& options, GlyphSheet& sheet,
+bool ReadGfx(std::string_view text, const ExportOptions& options, TwoSheets& font,
              ExportParseError& error);

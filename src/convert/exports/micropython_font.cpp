@@ -18,7 +18,7 @@ std::string Function(std::string_view name, const std::string& value) {
 
 }  // namespace
 
-std::string WriteMicroPython(const GlyphSheet& sheet, const ExportOptions& options) {
+std::string WriteMicroPython(const TwoSheets& font, const ExportOptions& options) {
   const bool hmap = options.layout != GlyphLayout::kColumns;
   const std::string first = std::to_string(options.first), last = std::to_string(options.last);
   std::string text = "# " + ArrayName(options) + ": 8 x 8 pixel glyphs " + first + " to " + last +
@@ -29,13 +29,13 @@ std::string WriteMicroPython(const GlyphSheet& sheet, const ExportOptions& optio
                      std::string(kDataStart);
   for (int n = options.first; n <= options.last; ++n) {
     text += kLineStart;
-    for (uint8_t byte : GlyphToBytes(sheet, n, options.layout)) {
+    for (uint8_t byte : CodeToBytes(font, n, options.layout)) {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
       text += escaped;
     }
     text += "'";
-    if (options.comments) text += "  # " + GlyphComment(n);
+    if (options.comments) text += "  # " + GlyphComment(n, options.characters);
     text += "\n";
   }
   text += ")\n_VIEW = memoryview(_GLYPHS)\n\n";
@@ -52,9 +52,9 @@ std::string WriteMicroPython(const GlyphSheet& sheet, const ExportOptions& optio
   return text;
 }
 
-bool ReadMicroPython(std::string_view text, const ExportOptions& options, GlyphSheet& sheet,
+bool ReadMicroPython(std::string_view text, const ExportOptions& options, TwoSheets& font,
                      ExportParseError& error) {
-  GlyphSheet read;
+  TwoSheets read;
   const size_t data = text.find(kDataStart);
   size_t line = data == std::string_view::npos ? text.size() : data + kDataStart.size();
   for (int n = options.first; n <= options.last && text.substr(line).starts_with(kLineStart); ++n) {
@@ -66,7 +66,7 @@ bool ReadMicroPython(std::string_view text, const ExportOptions& options, GlyphS
       byte = static_cast<uint8_t>(value);
       at += 4;
     }
-    GlyphFromBytes(read, n, options.layout, bytes);
+    CodeFromBytes(read, n, options.layout, bytes);
     const size_t end = text.find('\n', line);
     line = end == std::string_view::npos ? text.size() : end + 1;
   }
@@ -81,6 +81,6 @@ bool ReadMicroPython(std::string_view text, const ExportOptions& options, GlyphS
   commented.comments = true;
   if (!MatchesWritten(text, {WriteMicroPython(read, as_read), WriteMicroPython(read, commented)}, error))
     return false;
-  sheet = read;
+  font = read;
   return true;
 }

@@ -13,8 +13,8 @@
 #include "convert/exports/export_options.h"
 #include "convert/exports/text_reader.h"
 
-std::string WriteMicroPython(const GlyphSheet& sheet, const ExportOptions& options);
+std::string WriteMicroPython(const TwoSheets& font, const ExportOptions& options);
 
 // Exactly what WriteMicroPython writes with these options, any name and comments allowed.
-bool ReadMicroPython(std::string_view text, const ExportOptions& options, GlyphSheet& sheet,
+bool ReadMicroPython(std::string_view text, const ExportOptions& options, TwoSheets& font,
                      ExportParseError& error);

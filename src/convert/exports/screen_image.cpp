@@ -23,7 +23,7 @@ void SetPixel(std::string& image, ScreenSize size, GlyphLayout layout, int x, in
 
 }  // namespace
 
-std::string DrawScreen(const GlyphSheet& sheet, const std::vector<std::vector<uint8_t>>& lines, ScreenSize size,
+std::string DrawScreen(const TwoSheets& font, const std::vector<std::vector<uint8_t>>& lines, ScreenSize size,
                        GlyphLayout layout) {
   const size_t bytes = InPages(layout) ? static_cast<size_t>(size.width) * static_cast<size_t>(size.height / 8)
                                        : RowBytes(size) * static_cast<size_t>(size.height);
@@ -35,7 +35,7 @@ std::string DrawScreen(const GlyphSheet& sheet, const std::vector<std::vector<ui
         for (int x = 0; x < kGlyphPixels; ++x) {
           const int screen_x = static_cast<int>(column) * kGlyphPixels + x;
           const int screen_y = static_cast<int>(line) * kGlyphPixels + y;
-          if (screen_x < size.width && screen_y < size.height && GlyphPixel(sheet, lines[line][column], x, y))
+          if (screen_x < size.width && screen_y < size.height && CodePixel(font, lines[line][column], x, y))
             SetPixel(image, size, layout, screen_x, screen_y);
         }
   return image;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "convert/glyphs/glyph_layout.h"
+#include "convert/glyphs/two_sheets.h"
 
 inline constexpr int kMaxScreenSide = 4096;
 
@@ -19,8 +20,8 @@ struct ScreenSize {
   int height = 0;  // a multiple of 8
 };
 
-// The bytes of the image: `lines` are each line's character codes.
-std::string DrawScreen(const GlyphSheet& sheet, const std::vector<std::vector<uint8_t>>& lines, ScreenSize size,
+// The bytes of the image: `lines` are each line's codes, 128..255 the upper sheet's.
+std::string DrawScreen(const TwoSheets& font, const std::vector<std::vector<uint8_t>>& lines, ScreenSize size,
                        GlyphLayout layout);
 
 // The image as a C array `name` with NAME_WIDTH and NAME_HEIGHT defined.

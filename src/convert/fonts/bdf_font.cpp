@@ -1,9 +1,11 @@
 #include "convert/fonts/bdf_font.h"
 
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <iterator>
+#include <vector>
 
 #include "common/message_words.h"
 #include "convert/glyphs/glyph_layout.h"
@@ -49,7 +51,8 @@ int HexValue(char c) {
 
 class Reader {
  public:
-  Reader(BdfPlace place, BdfFacts& facts) : place_(place), facts_(facts) {}
+  Reader(BdfPlace place, const BdfCodes& codes, BdfFacts& facts)
+      : place_(place), codes_(codes), facts_(facts) {}
 
   bool Read(std::string_view text) {
     size_t start = 0;
@@ -66,7 +69,7 @@ class Reader {
     return Fail(state_ == State::kStart ? BdfError::kNoStartFont : BdfError::kMissingEndFont);
   }
 
-  const GlyphSheet& sheet() const { return sheet_; }
+  const TwoSheets& font() const { return font_; }
 
  private:
   enum class State { kStart, kHeader, kProperties, kGlyph, kBitmap, kAfterRows, kDone };
@@ -166,6 +169,8 @@ class Reader {
       glyph_line_ = line_;
       code_ = -1;
       have_encoding_ = have_bbx_ = false;
+    } else if (keyword == "FONT" && facts_.registry.empty()) {
+      facts_.registry = XlfdRegistry(TrimLeft(rest));
     } else if (keyword == "ENDFONT") {
       if (chars_declared_ >= 0 && chars_ != chars_declared_) {
         facts_.expected = chars_declared_;
@@ -197,7 +202,35 @@ class Reader {
       return true;
     }
     ++properties_;
+    if (keyword == "CHARSET_REGISTRY") {
+      std::string_view value = TrimLeft(rest);
+      if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
+      facts_.registry = value;
+    }
     return true;
+  }
+
+  // The registry field of an XLFD name: the second-last of its 14 fields.
+  static std::string XlfdRegistry(std::string_view name) {
+    int dashes = 0;
+    for (char c : name) dashes += c == '-';
+    if (name.empty() || name.front() != '-' || dashes != 14) return "";
+    const size_t last = name.rfind('-');
+    const size_t before = name.rfind('-', last - 1);
+    return std::string(name.substr(before + 1, last - before - 1));
+  }
+
+  // The codes that take the glyph of ENCODING `encoding`.
+  void TargetsOf(int64_t encoding) {
+    targets_.clear();
+    if (encoding < 0) return;
+    if (codes_.characters == nullptr) {
+      if (encoding < codes_.count) targets_.push_back(static_cast<int>(encoding));
+      return;
+    }
+    for (int code = 0; code < codes_.count; ++code)
+      if ((*codes_.characters)[static_cast<size_t>(code)] == encoding) targets_.push_back(code);
   }
 
   bool GlyphLine(std::string_view line) {
@@ -207,12 +240,14 @@ class Reader {
       if (have_encoding_) return OutOfPlace(keyword, "BITMAP");
       if (!Number(rest, keyword, -1, kCountLimit, code_)) return false;
       have_encoding_ = true;
-      if (code_ >= 0 && code_ < kGlyphCount) {
-        if (first_line_[code_] != 0) {
-          facts_.first_line = first_line_[code_];
+      TargetsOf(code_);
+      for (int code : targets_) {
+        int& first = first_line_[static_cast<size_t>(code)];
+        if (first != 0) {
+          facts_.first_line = first;
           return Fail(BdfError::kDuplicate);
         }
-        first_line_[code_] = glyph_line_;
+        first = glyph_line_;
       }
     } else if (keyword == "BBX") {
       if (!ReadBox(rest, keyword, glyph_box_)) return false;
@@ -220,7 +255,7 @@ class Reader {
     } else if (keyword == "BITMAP") {
       if (!have_encoding_) return Fail(BdfError::kNoEncoding);
       if (!have_bbx_) return Fail(BdfError::kNoBbx);
-      Taken(code_);
+      Taken();
       row_ = 0;
       state_ = glyph_box_.height == 0 ? State::kAfterRows : State::kBitmap;
     } else if (keyword == "ENDCHAR") {
@@ -233,12 +268,13 @@ class Reader {
     return true;
   }
 
-  void Taken(int64_t code) {
-    if (code >= 0 && code < kGlyphCount) {
+  void Taken() {
+    if (!targets_.empty()) {
       ++facts_.glyphs_taken;
+      for (int code : targets_) facts_.codes_found[static_cast<size_t>(code)] = true;
     } else {
       ++facts_.skipped;
-      if (code == -1) ++facts_.unencoded;
+      if (code_ == -1) ++facts_.unencoded;
     }
   }
 
@@ -271,7 +307,7 @@ class Reader {
 
   // One set pixel of the current glyph's bitmap, at its column and row from the top.
   void Ink(int64_t column, int64_t row) {
-    if (code_ < 0 || code_ >= kGlyphCount) return;
+    if (targets_.empty()) return;
     const int64_t x = glyph_box_.x + column - font_box_.x;
     const int64_t up = glyph_box_.y + glyph_box_.height - 1 - row;  // rows above the baseline
     const int64_t y = place_ == BdfPlace::kTop ? font_box_.y + font_box_.height - 1 - up : 6 - up;
@@ -282,7 +318,7 @@ class Reader {
       }
       return;
     }
-    SetGlyphPixel(sheet_, static_cast<int>(code_), static_cast<int>(x), static_cast<int>(y), true);
+    for (int code : targets_) SetCodePixel(font_, code, static_cast<int>(x), static_cast<int>(y), true);
   }
 
   bool Finish() {
@@ -299,12 +335,26 @@ class Reader {
       facts_.line = outside_line_;
       return false;
     }
+    if (codes_.characters != nullptr && !IsUnicodeRegistry(facts_.registry)) {
+      facts_.error = BdfError::kNotUnicode;
+      return false;
+    }
+    return true;
+  }
+
+  static bool IsUnicodeRegistry(std::string_view registry) {
+    constexpr std::string_view kUnicode = "ISO10646";
+    if (registry.size() != kUnicode.size()) return false;
+    for (size_t i = 0; i < registry.size(); ++i)
+      if (std::toupper(static_cast<unsigned char>(registry[i])) != kUnicode[i]) return false;
     return true;
   }
 
   BdfPlace place_;
+  const BdfCodes& codes_;
   BdfFacts& facts_;
-  GlyphSheet sheet_;
+  TwoSheets font_;
+  std::vector<int> targets_;  // the codes that take the current glyph
   State state_ = State::kStart;
   int line_ = 0;
   Box font_box_, glyph_box_;
@@ -316,7 +366,7 @@ class Reader {
   std::string name_;
   bool have_encoding_ = false, have_bbx_ = false;
   int64_t row_ = 0;
-  std::array<int, kGlyphCount> first_line_{};  // STARTCHAR line of each code's glyph
+  std::array<int, kTwoSheetCodes> first_line_{};  // STARTCHAR line of each code's glyph
 };
 
 constexpr const char* kAsciiNames[] = {
@@ -347,38 +397,57 @@ std::string XlfdFamily(std::string_view family) {
 
 }  // namespace
 
-bool ReadBdfFont(std::string_view text, BdfPlace place, GlyphSheet& sheet, BdfFacts& facts) {
+bool ReadBdfFont(std::string_view text, BdfPlace place, const BdfCodes& codes, TwoSheets& font,
+                 BdfFacts& facts) {
   facts = {};
-  Reader reader(place, facts);
+  facts.codes = codes.count;
+  facts.by_character = codes.characters != nullptr;
+  Reader reader(place, codes, facts);
   if (!reader.Read(text)) return false;
-  sheet = reader.sheet();
+  CopyCodes(reader.font(), codes.count, font);
   return true;
 }
 
-std::string BdfGlyphName(int code) {
-  if (code >= 0x20 && code < 0x7F) return kAsciiNames[code - 0x20];
-  char name[8];
-  std::snprintf(name, sizeof name, "uni%04X", code & 0xFFFF);
+bool ReadBdfFont(std::string_view text, BdfPlace place, GlyphSheet& sheet, BdfFacts& facts) {
+  TwoSheets font;
+  if (!ReadBdfFont(text, place, BdfCodes{}, font, facts)) return false;
+  sheet = font.lower;
+  return true;
+}
+
+std::string BdfGlyphName(uint32_t character) {
+  if (character >= 0x20 && character < 0x7F) return kAsciiNames[character - 0x20];
+  char name[16];
+  std::snprintf(name, sizeof name, character > 0xFFFF ? "u%05X" : "uni%04X", character);
   return name;
+}
+
+std::string WriteBdfFont(const GlyphSheet& sheet, std::string_view family) {
+  TwoSheets font;
+  font.lower = sheet;
+  return WriteBdfFont(font, kGlyphCount, Latin1Codes(), family);
 }
 
 namespace {
 
 // One glyph's STARTCHAR..ENDCHAR: the whole cell, or cut to its ink.
-std::string BdfGlyph(const GlyphSheet& sheet, int code, const BdfProportional* proportional, int& advance) {
+std::string BdfGlyph(const TwoSheets& font, int code, uint32_t character, const BdfProportional* proportional,
+                     int& advance) {
+  const GlyphSheet& sheet = SheetOfCode(font, code);
+  const int glyph = code % kGlyphCount;
   InkBox box{false, 0, 0, kGlyphPixels, kGlyphPixels};
   advance = kGlyphPixels;
   if (proportional != nullptr) {
-    box = InkBoxOf(sheet, code);
+    box = InkBoxOf(sheet, glyph);
     advance = ProportionalAdvance(box, proportional->spacing, proportional->space_width);
   }
   // The baseline is under row 6: the bottom row of the box is row 6 - y.
   const int y_offset = box.empty ? 0 : kGlyphPixels - 1 - box.top - box.height;
-  std::string text = "STARTCHAR " + BdfGlyphName(code) + "\nENCODING " + std::to_string(code) + "\nSWIDTH " +
-                     std::to_string(advance * 120) + " 0\nDWIDTH " + std::to_string(advance) + " 0\nBBX " +
-                     std::to_string(box.width) + " " + std::to_string(box.height) + " " +
+  std::string text = "STARTCHAR " + BdfGlyphName(character) + "\nENCODING " + std::to_string(character) +
+                     "\nSWIDTH " + std::to_string(advance * 120) + " 0\nDWIDTH " + std::to_string(advance) +
+                     " 0\nBBX " + std::to_string(box.width) + " " + std::to_string(box.height) + " " +
                      std::to_string(box.left) + " " + std::to_string(y_offset) + "\nBITMAP\n";
-  const GlyphBytes rows = GlyphToBytes(sheet, code, GlyphLayout::kRows);
+  const GlyphBytes rows = GlyphToBytes(sheet, glyph, GlyphLayout::kRows);
   for (int y = box.top; y < box.top + box.height; ++y) {
     char hex[4];
     std::snprintf(hex, sizeof hex, "%02X\n", static_cast<uint8_t>(rows[static_cast<size_t>(y)] << box.left));
@@ -389,18 +458,29 @@ std::string BdfGlyph(const GlyphSheet& sheet, int code, const BdfProportional* p
 
 }  // namespace
 
-std::string WriteBdfFont(const GlyphSheet& sheet, std::string_view family, const BdfProportional* proportional) {
-  const std::string name = XlfdFamily(family);
+std::string WriteBdfFont(const TwoSheets& font, int count, const CodeTable& characters,
+                         std::string_view family, const BdfProportional* proportional) {
+  // Each character once, at its first code.
+  std::vector<int> written;
+  for (int code = 0; code < count; ++code) {
+    const int32_t character = characters[static_cast<size_t>(code)];
+    bool taken = character == kNoCharacter;
+    for (int earlier : written) taken = taken || characters[static_cast<size_t>(earlier)] == character;
+    if (!taken) written.push_back(code);
+  }
   std::string glyphs;
   int advances = 0;
-  for (int code = 0; code < kGlyphCount; ++code) {
+  for (int code : written) {
     int advance = 0;
-    glyphs += BdfGlyph(sheet, code, proportional, advance);
+    glyphs += BdfGlyph(font, code, static_cast<uint32_t>(characters[static_cast<size_t>(code)]), proportional,
+                       advance);
     advances += advance;
   }
   // The average width in tenths of a pixel, as the XLFD and AVERAGE_WIDTH give it.
-  const std::string average = std::to_string((advances * 10 + kGlyphCount / 2) / kGlyphCount);
+  const int glyph_count = written.empty() ? 1 : static_cast<int>(written.size());
+  const std::string average = std::to_string((advances * 10 + glyph_count / 2) / glyph_count);
   const std::string spacing = proportional != nullptr ? "P" : "C";
+  const std::string name = XlfdFamily(family);
   // 8 points at 75 dpi; a glyph advancing 8 pixels: 8 / (8 * 75 / 72) * 1000 = 960.
   std::string bdf =
       "STARTFONT 2.1\n"
@@ -426,7 +506,7 @@ std::string WriteBdfFont(const GlyphSheet& sheet, std::string_view family, const
       "FONT_DESCENT 1\n"
       "DEFAULT_CHAR 32\n"
       "ENDPROPERTIES\n"
-      "CHARS 128\n";
+      "CHARS " + std::to_string(written.size()) + "\n";
   return bdf + glyphs + "ENDFONT\n";
 }
 
@@ -501,10 +581,16 @@ std::string DescribeBdfError(const BdfFacts& facts, BdfPlace place) {
       return glyph + "ENDCHAR missing: the glyph goes on past its BBX's rows, into the next "
                      "glyph or to the end of the file";
     case BdfError::kDuplicate:
-      return "a second glyph for code " + GlyphNumber(facts.code) + " (the first starts at line " +
-             std::to_string(facts.first_line) + ")";
+      return "a second glyph for " +
+             (facts.by_character ? "character " + CharacterName(static_cast<uint32_t>(facts.code))
+                                 : "code " + GlyphNumber(facts.code)) +
+             " (the first starts at line " + std::to_string(facts.first_line) + ")";
     case BdfError::kMissingEndFont: return "the file ends before ENDFONT";
     case BdfError::kTooLarge: return DescribeBdfTooLarge(facts, place);
+    case BdfError::kNotUnicode:
+      return "glyphs are taken by character only from a font of Unicode encodings, and this one's "
+             "CHARSET_REGISTRY is " + (facts.registry.empty() ? std::string("not given") : Quoted(facts.registry)) +
+             ", not ISO10646";
   }
   return "unknown error";
 }
@@ -516,7 +602,9 @@ std::string DescribeBdfNote(const BdfFacts& facts, BdfPlace place) {
            ", but every glyph's ink does: taken";
   if (facts.skipped > 0) {
     if (!note.empty()) note += "; ";
-    note += Plural(facts.skipped, "glyph", "glyphs") + " outside codes 0..127 skipped";
+    note += Plural(facts.skipped, "glyph", "glyphs") +
+            (facts.by_character ? " of characters that no code stands for skipped"
+                                : " outside codes 0.." + std::to_string(facts.codes - 1) + " skipped");
     if (facts.unencoded > 0) note += " (" + std::to_string(facts.unencoded) + " with ENCODING -1)";
   }
   return note;

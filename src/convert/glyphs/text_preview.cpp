@@ -40,6 +40,13 @@ TextPreviewError RenderTextPreview(const GlyphSheet& sheet, std::string_view tex
   std::vector<std::vector<uint8_t>> lines;
   const TextPreviewError split = SplitTextLines(text, lines, facts);
   if (split != TextPreviewError::kNone) return split;
+  TwoSheets font;
+  font.lower = sheet;
+  return RenderCodeLines(font, lines, scale, image, facts);
+}
+
+TextPreviewError RenderCodeLines(const TwoSheets& font, const std::vector<std::vector<uint8_t>>& lines,
+                                 int scale, RgbImage& image, TextPreviewFacts& facts) {
   size_t widest = 0;
   for (const std::vector<uint8_t>& line : lines) widest = std::max(widest, line.size());
   facts.width = static_cast<int64_t>(widest) * kGlyphBytes * scale;
@@ -61,7 +68,7 @@ TextPreviewError RenderTextPreview(const GlyphSheet& sheet, std::string_view tex
       uint8_t* first = &drawn.pixels[stride * ((line * kGlyphBytes + y) * scale)];
       for (size_t column = 0; column < widest; ++column)
         for (int x = 0; x < kGlyphPixels; ++x) {
-          const bool on = column < lines[line].size() && GlyphPixel(sheet, lines[line][column], x, y);
+          const bool on = column < lines[line].size() && CodePixel(font, lines[line][column], x, y);
           for (int i = 0; i < scale; ++i)
             put(first + 3 * ((column * kGlyphBytes + x) * scale + i),
                 on ? kPixelOnColour : kPixelOffColour);

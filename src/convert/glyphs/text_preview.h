@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "convert/fonts/sheet_image.h"
+#include "convert/glyphs/two_sheets.h"
 #include "editor/glyph_sheet.h"
 
 // Beyond this the picture would not be worth encoding.
@@ -37,6 +38,11 @@ TextPreviewError SplitTextLines(std::string_view text, std::vector<std::vector<u
 // `image` is changed only on kNone. Shorter lines are padded with the off colour.
 TextPreviewError RenderTextPreview(const GlyphSheet& sheet, std::string_view text, int scale,
                                    RgbImage& image, TextPreviewFacts& facts);
+
+// Lines of codes 0..255 (text encoded in a code page), codes from 128 on
+// drawn from the upper sheet; kNothing and kTooLarge as above.
+TextPreviewError RenderCodeLines(const TwoSheets& font, const std::vector<std::vector<uint8_t>>& lines,
+                                 int scale, RgbImage& image, TextPreviewFacts& facts);
 
 // What is wrong with `text`, in words, after "--text: ".
 std::string DescribeTextPreviewError(TextPreviewError error, const TextPreviewFacts& facts,
