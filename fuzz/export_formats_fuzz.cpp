@@ -19,8 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ExportOptions options;
   options.layout = layouts[(data[0] / formats.size()) % layouts.size()].layout;
   if (!TakesLayout(format, options.layout)) options.layout = FindLayout(format.layouts.substr(0, format.layouts.find(' ')))->layout;
-  options.first = format.first;
-  options.last = format.last;
+  if (format.first >= 0) {
+    options.first = format.first;
+    options.last = format.last;
+  }
   if ((data[1] & 0x80) && format.fixed_range.empty()) options.first = options.last = data[1] & 0x7F;
   const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
 

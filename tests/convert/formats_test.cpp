@@ -46,13 +46,19 @@ struct Variant {
   bool comments = false;
 };
 
+// The glyphs an export of a 128-glyph font holds without --range.
+std::pair<int, int> DefaultRange(const FormatInfo& format) {
+  if (format.first >= 0) return {format.first, format.last};
+  return {0, 127};
+}
+
 // Every layout the format takes, and a range with a name and comments where
 // it takes a range.
 std::vector<Variant> VariantsOf(const FormatInfo& format) {
   std::vector<Variant> variants;
+  const auto [first, last] = DefaultRange(format);
   for (const LayoutInfo& layout : GlyphLayouts())
-    if (TakesLayout(format, layout.layout))
-      variants.push_back({std::string(layout.name), format.first, format.last, "", false});
+    if (TakesLayout(format, layout.layout)) variants.push_back({std::string(layout.name), first, last, "", false});
   if (!format.fixed_range.empty()) return variants;
   Variant ranged{TakesLayout(format, GlyphLayout::kRows) ? "rows" : variants[0].layout, 32, 127, "", false};
   if (format.text) {
@@ -64,9 +70,9 @@ std::vector<Variant> VariantsOf(const FormatInfo& format) {
 }
 
 std::vector<std::string> OptionWords(std::string_view format, const Variant& v, bool naming = true) {
-  const FormatInfo& info = *FindFormat(format);
+  const auto [first, last] = DefaultRange(*FindFormat(format));
   std::vector<std::string> words = {"--format", std::string(format), "--layout", v.layout};
-  if (v.first != info.first || v.last != info.last)
+  if (v.first != first || v.last != last)
     words.insert(words.end(), {"--range", std::to_string(v.first) + "-" + std::to_string(v.last)});
   if (naming && !v.name.empty()) words.insert(words.end(), {"--name", v.name});
   if (naming && v.comments) words.push_back("--comments");
@@ -814,7 +820,11 @@ TEST(ExportFormats, GlcdfontIsAWhole256GlyphTableAndTakesNoRange) {
                             std::string(FindFormat("glcdfont")->fixed_range) + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "font.c"));
 
-  ASSERT_EQ(Convert({"export", dir / "font.chr", "--format", "glcdfont", "-o", dir / "font.c"}).status, 0);
+  // Codes 128..255 come from the upper sheet when one is given.
+  const std::string upper = Narrow(RandomFont(64));
+  ASSERT_TRUE(WriteWholeFile(dir / "upper.chr", upper));
+  ASSERT_EQ(Convert({"export", dir / "font.chr", "--upper", dir / "upper.chr", "--format", "glcdfont", "-o",
+                     dir / "font.c"}).status, 0);
   ASSERT_TRUE(WriteWholeFile(dir / "main.c",
                              "#include <stdio.h>\n#include \"font.c\"\n"
                              "int main(void) {\n"
@@ -829,8 +839,15 @@ TEST(ExportFormats, GlcdfontIsAWhole256GlyphTableAndTakesNoRange) {
   EXPECT_EQ(run.status, 0) << run.err;
   unsigned sum = 0;
   for (size_t n = 0; n < 128; ++n)
-    for (size_t i = 0; i < 5; ++i) sum += static_cast<uint8_t>(font[8 * n + i]);
+    for (size_t i = 0; i < 5; ++i)
+      sum += static_cast<uint8_t>(font[8 * n + i]) + static_cast<uint8_t>(upper[8 * n + i]);
   EXPECT_EQ(run.out, std::to_string(sum) + "\n");
+  // Without it they are empty, and the table is still all 256 glyphs.
+  const RunResult alone = Convert({"export", dir / "font.chr", "--format", "glcdfont"});
+  EXPECT_NE(alone.out.find(" font[1280] = {\n"), std::string::npos);
+  std::string empty_upper;
+  for (int n = 128; n < 256; ++n) empty_upper += "  0x00, 0x00, 0x00, 0x00, 0x00,\n";
+  EXPECT_TRUE(alone.out.ends_with(empty_upper + "};\n"));
 }
 
 // u8x8 and glcdfont are read with pgm_read_byte: on AVR their arrays are in
