@@ -142,17 +142,6 @@ bool ApplyRange(std::string_view value, ConvertArgs& args, std::string& problem)
   return true;
 }
 
-// The keywords of C99, which no array can be named.
-bool IsCKeyword(std::string_view word) {
-  for (std::string_view keyword :
-       {"auto", "break", "case", "char", "const", "continue", "default", "do", "double", "else",
-        "enum", "extern", "float", "for", "goto", "if", "inline", "int", "long", "register",
-        "restrict", "return", "short", "signed", "sizeof", "static", "struct", "switch", "typedef",
-        "union", "unsigned", "void", "volatile", "while", "_Bool", "_Complex", "_Imaginary"})
-    if (word == keyword) return true;
-  return false;
-}
-
 bool ApplyName(std::string_view value, ConvertArgs& args, std::string& problem) {
   if (!IsIdentifier(value)) {
     problem = "--name takes an identifier (a letter or _, then letters, digits and _), not " + Quoted(value);

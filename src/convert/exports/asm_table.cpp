@@ -49,6 +49,14 @@ bool ReadNameLines(TextReader& reader, const ExportOptions& options, const AsmDi
   if (prefix.ends_with("_FIRST")) prefix.resize(prefix.size() - 6);
   prefix = prefix.empty() ? "ID" : MacroPrefix(prefix);
   if (!ReadFixedText(reader, Constants(prefix, options, dialect), error)) return false;
+  // A label export would refuse for --name, as the C reader refuses such a name.
+  TextReader label = reader;
+  const std::string_view word = label.TakeIdentifier();
+  if (IsCKeyword(word)) {
+    error = reader.Fail(ExportError::kKeywordName);
+    error.expected = word;
+    return false;
+  }
   for (size_t i = 0; i < prefix.size(); ++i) {
     const int c = reader.Peek();
     if ((c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c) != static_cast<unsigned char>(prefix[i])) {

@@ -94,7 +94,7 @@ bool ReadRow(TextReader& reader, CShape shape, uint8_t* values, ExportParseError
     }
     if (!ReadHexValue(reader, HexStyle::kC, k, values[k], error)) return false;
   }
-  if (!ReadFixedText(reader, RowEnd(shape), error)) return false;
+  if (!ReadFixedText(reader, RowEnd(shape), error, count)) return false;
   if (reader.Next(" /* ") && !ReadComment(reader, " /* ", " */", error)) return false;
   if (!reader.TakeLiteral("\n")) {
     error = reader.Fail(ExportError::kExpectedLineEnd, count);
@@ -145,16 +145,24 @@ bool ReadCArray(std::string_view text, const ExportOptions& asked, CShape shape,
                 TwoSheets& font, ExportParseError& error) {
   const ExportOptions options = TableRange(asked, shape);
   TextReader reader(text);
+  // The name holds no line break: the count of lines does not wait for it.
+  const std::string frame = Head(options, shape, ArrayName(options));
+  reader.SetLines(static_cast<int>(std::count(frame.begin(), frame.end(), '\n')) + options.Count() + 1);
   // The name comes first, in the opening comment; the rest of the frame
   // follows from it and the options.
   if (!ReadFixedText(reader, "/* ", error)) return false;
+  const ExportParseError at_name = reader.Fail(ExportError::kKeywordName);
   const std::string name(reader.TakeIdentifier());
   if (name.empty()) {
     error = reader.Fail(ExportError::kBadName);
     return false;
   }
+  if (IsCKeyword(name)) {
+    error = at_name;
+    error.expected = name;
+    return false;
+  }
   const std::string head = Head(options, shape, name);
-  reader.SetLines(static_cast<int>(std::count(head.begin(), head.end(), '\n')) + options.Count() + 1);
   if (!ReadFixedText(reader, std::string_view(head).substr(3 + name.size()), error)) return false;
   reader.SetLineValues(BytesPerGlyph(shape));
   TwoSheets read;

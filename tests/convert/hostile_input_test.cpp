@@ -1,0 +1,64 @@
+// Hostile input through the built converter: whatever a file or an argument
+// holds, the message that quotes it reaches the terminal escaped and cut
+// short, and names the fault.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "convert_run.h"
+#include "harmless_message.h"
+#include "temp_dir.h"
+
+namespace {
+
+TEST(ConvertHostileInput, QuotesEveryPieceOfInputEscapedAndCut) {
+  TempDir dir;
+  const std::string font = dir / "font.chr";
+  ASSERT_TRUE(WriteWholeFile(font, RandomFont(1)));
+  ASSERT_TRUE(WriteWholeFile(dir / "title.bdf", "STARTFONT \x1B]0;owned\x07\x1B[2J\r\n"));
+  ASSERT_TRUE(WriteWholeFile(dir / "huge.bdf", "STARTFONT " + std::string(10 << 20, '2') + "\n"));
+  ASSERT_TRUE(WriteWholeFile(dir / "name.bdf",
+                             "STARTFONT 2.1\nFONTBOUNDINGBOX 8 8 0 0\nCHARS 1\nSTARTCHAR \x1B[8m" +
+                                 std::string(10 << 20, 'n') + "\nENCODING 0x41\n"));
+  ASSERT_TRUE(WriteWholeFile(dir / "escape.txt", "\x1B[2J  dt  0x00\n"));
+  const std::string cut = std::string(40, 'x') + "…";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string says;  // a line of the message
+  };
+  const Case cases[] = {
+      {"ESC in a command", {"\x1B[2J"}, "glimmerdot-convert: unknown command '\\x1B[2J'\n"},
+      {"BEL in an option", {"export", font, "--\x07"}, "unknown option '--\\x07'\n"},
+      {"CR in a format", {"export", font, "--format", "dt\r\x1B[K"}, "unknown format 'dt\\x0D\\x1B[K';"},
+      {"invalid UTF-8 in a name", {"export", font, "--name", "\xFF\xC3(x"}, "not '\\xFF\\xC3(x'\n"},
+      {"a C keyword as a name", {"export", font, "--name", "while"}, "--name: 'while' is a C keyword"},
+      {"C1 control in an operation", {"transform", font, "-o", dir / "t.chr", "\xC2\x9B" "2J"},
+       "unknown operation '\\xC2\\x9B2J'\n"},
+      {"ESC in a glyph list", {"transform", font, "-o", dir / "t.chr", "--glyphs", "1,\x1B"}, "--glyphs 1,\\x1B: "},
+      {"ESC in a code map", {"from-psf", font, "-o", dir / "t.chr", "--by-character", "--map", "0x41=\x1B[2J"},
+       ": '\\x1B[2J' is neither U+XXXX"},
+      {"a word of 100,000 bytes", {std::string(100000, 'x')}, "unknown command '" + cut + "'\n"},
+      {"terminal codes in a BDF version", {"from-bdf", dir / "title.bdf", "-o", dir / "t.chr"},
+       "title.bdf:1: STARTFONT \\x1B]0;owned\\x07\\x1B[2J: only BDF versions 2.1 and 2.2 are read\n"},
+      {"a BDF version of 10 MB", {"from-bdf", dir / "huge.bdf", "-o", dir / "t.chr"},
+       "huge.bdf:1: STARTFONT " + std::string(40, '2') + "…: only"},
+      {"a glyph name of 10 MB", {"from-bdf", dir / "name.bdf", "-o", dir / "t.chr"},
+       "name.bdf:5: glyph '\\x1B[8m" + std::string(36, 'n') + "…': ENCODING: the field '0x41' is not a whole number"},
+      {"ESC in a file name", {"export", dir / "\x1B[31m.chr"}, "cannot open " + dir.path + "/\\x1B[31m.chr: "},
+      {"ESC in an export", {"import", dir / "escape.txt", "-o", dir / "t.chr"},
+       "escape.txt:1:1: expected the line to start with \"  dt  \", found byte 0x1B\n"},
+      {"C1 control in a text", {"render", font, "--text", "a\xC2\x85", "-o", dir / "t.png"},
+       "--text: the character U+0085 '\\xC2\\x85' at byte 1 has no glyph"},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = Convert(c.args);
+    EXPECT_EQ(run.status, 2) << c.what;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << c.what << ": " << run.err.substr(0, 400);
+    EXPECT_TRUE(HarmlessMessage(run.err, 600, true)) << c.what;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "t.chr"));
+}
+
+}  // namespace
