@@ -155,6 +155,15 @@ TEST(ExportFormatTable, NamesTheLineAndColumnWhereAFileDepartsFromItsFormat) {
        "1:4: the name 'int' is a C keyword, which export does not take as --name"},
       {"u8x8", plain, plain, [](std::string& t) { t.replace(3, 4, "void"); },
        "1:4: the name 'void' is a C keyword, which export does not take as --name"},
+      // The formats read by comparing with what export writes from the glyphs
+      // found: a glyph's offset moved draws it from other bits, so the bitmap
+      // written back departs first.
+      {"gfx", plain, plain, [](std::string& t) { t.replace(3, 4, "char"); },
+       "1:4: the name 'char' is a C keyword, which export does not take as --name"},
+      {"gfx", plain, plain, [](std::string& t) { t[At(t, "  { ") + 4] = '9'; },
+       "9:5: expected \""},
+      {"micropython", rows, rows, [](std::string& t) { t.replace(At(t, "return True"), 11, "return 1"); },
+       "147:12: expected \"True\" (as export writes it with these options), found '1'"},
       {"dt", plain, plain, [](std::string& t) { t.insert(0, "WHILE_FIRST equ D'0'\nWHILE_COUNT equ D'128'\nwhile:\n"); },
        "3:1: the name 'while' is a C keyword, which export does not take as --name"},
       // The text that belongs there is the writer's own, but it holds the

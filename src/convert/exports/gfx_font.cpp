@@ -126,6 +126,13 @@ bool ReadGfx(std::string_view text, const ExportOptions& options, TwoSheets& fon
   }
   ExportOptions as_read = options;
   as_read.name = NameIn(text);
+  if (IsCKeyword(as_read.name)) {
+    TextReader reader(text);
+    reader.TakeLiteral("/* ");
+    error = reader.Fail(ExportError::kKeywordName);
+    error.expected = as_read.name;
+    return false;
+  }
   as_read.comments = false;
   ExportOptions commented = as_read;
   commented.comments = true;
