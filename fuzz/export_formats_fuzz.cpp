@@ -16,10 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto formats = ExportFormats();
   const auto layouts = GlyphLayouts();
   const FormatInfo& format = formats[data[0] % formats.size()];
+  if (!format.glyphs) return 0;
   ExportOptions options;
-  options.layout = format.any_layout ? layouts[(data[0] / formats.size()) % layouts.size()].layout
-                                     : GlyphLayout::kColumns;
-  if (data[1] & 0x80) options.first = options.last = data[1] & 0x7F;
+  options.layout = layouts[(data[0] / formats.size()) % layouts.size()].layout;
+  if (!TakesLayout(format, options.layout)) options.layout = FindLayout(format.layouts.substr(0, format.layouts.find(' ')))->layout;
+  if (format.first >= 0) {
+    options.first = format.first;
+    options.last = format.last;
+  }
+  if ((data[1] & 0x80) && format.fixed_range.empty()) options.first = options.last = data[1] & 0x7F;
   const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
 
   GlyphSheet sheet;

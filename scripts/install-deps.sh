@@ -14,6 +14,9 @@ packages="
   xfonts-base xfonts-utils pcf2bdf fontforge-nox console-setup-linux kbd bdf2psf
   gpsim binutils-avr gcc-avr avr-libc avra cc65 pasmo z80asm sdcc
 "
+# npm fetches the MicroPython the tests run (tests/npm); Debian's nodejs and
+# npm only when no npm is on PATH, so another node installation stays as it is.
+if ! command -v npm >/dev/null 2>&1; then packages="$packages nodejs npm"; fi
 
 missing=""
 for p in $packages; do

@@ -20,3 +20,13 @@ std::string RowNames(std::span<const Row> rows) {
   for (const Row& row : rows) names += (names.empty() ? "" : ", ") + std::string(row.name);
   return names;
 }
+
+// Whether `word` is one of the space-separated `words` ("--format --layout").
+inline bool ListsWord(std::string_view words, std::string_view word) {
+  while (!words.empty()) {
+    const size_t space = words.find(' ');
+    if (words.substr(0, space) == word) return true;
+    words = space == std::string_view::npos ? std::string_view() : words.substr(space + 1);
+  }
+  return false;
+}

@@ -343,10 +343,17 @@ TEST(ConvertAlphabets, ARangeOfTheUpperSheetAndCommentsInTheCodePageAndTheCompil
                      "192-255", "--format", "bin"}).status, 0);
   EXPECT_EQ(ReadWholeFile(dir / "l.chr"), std::string(1024, '\0'));
   EXPECT_EQ(ReadWholeFile(dir / "u.chr"), std::string(512, '\0') + upper.substr(512));
-  // A glyph the format cannot hold is named with the sheet's file it is in.
-  const RunResult wide = Convert({"export", dir / "low.chr", "--upper", dir / "up.chr", "--range", "200", "--format", "glcdfont"});
+  // A glyph the format cannot hold is named with the sheet's file it is in
+  // (glcdfont's table is every code, so it takes no range).
+  std::string narrow_upper = FiveColumnFont(83);
+  narrow_upper[8 * (200 - 128) + 6] = 1;
+  ASSERT_TRUE(WriteWholeFile(dir / "narrow-low.chr", FiveColumnFont(84)));
+  ASSERT_TRUE(WriteWholeFile(dir / "narrow-up.chr", narrow_upper));
+  const RunResult wide = Convert({"export", dir / "narrow-low.chr", "--upper", dir / "narrow-up.chr", "--format",
+                                  "glcdfont"});
   EXPECT_EQ(wide.status, 2);
-  EXPECT_NE(wide.err.find("glyph 200 (0xC8) of " + dir / "up.chr" + " has pixels in columns 5 to 7"), std::string::npos)
+  EXPECT_NE(wide.err.find("glyph 200 (0xC8) of " + dir / "narrow-up.chr" + " has pixels in columns 5 to 7"),
+            std::string::npos)
       << wide.err;
   const RunResult lower_only = Convert({"export", dir / "low.chr", "--range", "192-255"});
   EXPECT_EQ(lower_only.status, 2);

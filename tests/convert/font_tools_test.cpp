@@ -432,4 +432,110 @@ TEST(ConvertRender, TextIsTheGlyphsSideBySideAsADisplayShowsThem) {
   EXPECT_FALSE(Exists(dir / "bad.png"));
 }
 
+// A display's memory image straight from the description: the text's lines
+// 8 pixels apart from the top-left corner, pixels beyond the edges dropped;
+// in pages for columns (byte x of page p: rows 8p..8p+7, bit 0 on top), row
+// after row for rows (ceil(W / 8) bytes a row, bit 7 leftmost).
+std::string ScreenModel(const GlyphSheet& sheet, const std::vector<std::string>& lines, int width, int height,
+                        bool pages) {
+  const int stride = (width + 7) / 8;
+  std::string image(pages ? static_cast<size_t>(width * height / 8) : static_cast<size_t>(stride * height), '\0');
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const size_t line = static_cast<size_t>(y / 8), column = static_cast<size_t>(x / 8);
+      if (line >= lines.size() || column >= lines[line].size()) continue;
+      if (!GlyphPixel(sheet, static_cast<uint8_t>(lines[line][column]), x % 8, y % 8)) continue;
+      if (pages)
+        image[static_cast<size_t>(y / 8 * width + x)] |= static_cast<char>(1 << y % 8);
+      else
+        image[static_cast<size_t>(y * stride + x / 8)] |= static_cast<char>(0x80 >> x % 8);
+    }
+  return image;
+}
+
+TEST(ConvertRender, ScreenIsTheDisplaysMemoryImageCutAtItsEdges) {
+  TempDir dir;
+  const GlyphSheet sheet = RandomSheet(38);
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", EncodeFont(sheet)));
+  struct Case {
+    std::string size, layout, text;
+    int width, height;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      // An SSD1306 of 128 x 64 takes 1024 bytes in pages.
+      {"128x64", "columns", "Hello,\nWorld!", 128, 64, {"Hello,", "World!"}},
+      // Cut at the right edge inside a glyph, and a third line below the bottom.
+      {"20x16", "columns", "abcd\nefgh\nijkl", 20, 16, {"abcd", "efgh", "ijkl"}},
+      {"20x16", "rows", "abcd\nefgh\nijkl", 20, 16, {"abcd", "efgh", "ijkl"}},
+      {"128x64", "rows", "Line 1\n\nLine 3", 128, 64, {"Line 1", "", "Line 3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size + " " + c.layout);
+    const RunResult run = Convert({"render", dir / "font.chr", "-o", dir / "screen.bin", "--screen", c.size,
+                                   "--text", c.text, "--layout", c.layout});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string image = ReadWholeFile(dir / "screen.bin");
+    EXPECT_EQ(image, ScreenModel(sheet, c.lines, c.width, c.height, c.layout == "columns"));
+    if (c.size == "128x64" && c.layout == "columns") {
+      EXPECT_EQ(image.size(), 1024u);
+    }
+
+    // The C array holds the same bytes and says the size.
+    const RunResult as_c = Convert({"render", dir / "font.chr", "-o", dir / "splash.c", "--screen", c.size,
+                                    "--text", c.text, "--layout", c.layout, "--format", "c", "--name", "splash"});
+    ASSERT_EQ(as_c.status, 0) << as_c.err;
+    ASSERT_TRUE(WriteWholeFile(dir / "main.c",
+                               "#include <stdio.h>\n#include \"splash.c\"\n"
+                               "int main(void) {\n  size_t i;\n"
+                               "  printf(\"%d %d\\n\", SPLASH_WIDTH, SPLASH_HEIGHT);\n"
+                               "  for (i = 0; i < sizeof splash; ++i) putchar(splash[i]);\n  return 0;\n}\n"));
+    const RunResult compiled = RunTool({"gcc", "-std=c99", "-Wall", "-Wextra", "-pedantic", "-Werror", "-o",
+                                        "main", "main.c"}, "", dir.path);
+    ASSERT_EQ(compiled.status, 0) << compiled.err;
+    EXPECT_EQ(RunTool({dir / "main"}).out,
+              std::to_string(c.width) + " " + std::to_string(c.height) + "\n" + image);
+  }
+  const RunResult accented = Convert({"render", dir / "font.chr", "-o", dir / "bad.bin", "--screen", "128x64",
+                                      "--text", "caf\xC3\xA9"});
+  EXPECT_EQ(accented.status, 2);
+  EXPECT_FALSE(Exists(dir / "bad.bin"));
+}
+
+// to-bdf --proportional: each glyph's BBX is its ink, its DWIDTH the ink's
+// right edge plus the spacing (the space width when empty); bdftopcf and
+// pcf2bdf keep both, and from-bdf gives the same font back.
+TEST(ConvertToBdf, ProportionalCutsEachGlyphToItsInk) {
+  TempDir dir;
+  GlyphSheet sheet = RandomSheet(39);
+  for (int x = 0; x < 8; ++x)
+    for (int y = 0; y < 8; ++y) {
+      SetGlyphPixel(sheet, ' ', x, y, false);
+      SetGlyphPixel(sheet, '.', x, y, x == 2 && y == 6);  // one pixel on the baseline
+      SetGlyphPixel(sheet, 'g', x, y, x >= 1 && x <= 4 && y >= 3);  // down into the descender row
+    }
+  const std::string font = EncodeFont(sheet);
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", font));
+  const RunResult written = Convert({"to-bdf", dir / "font.chr", "-o", dir / "font.bdf", "--proportional",
+                                     "--spacing", "2", "--space-width", "4"});
+  ASSERT_EQ(written.status, 0) << written.err;
+  const std::string bdf = ReadWholeFile(dir / "font.bdf");
+  EXPECT_NE(bdf.find("\nSPACING \"P\"\n"), std::string::npos);
+  EXPECT_EQ(BbxOf(bdf, ' '), "BBX 0 0 0 0");
+  EXPECT_EQ(BbxOf(bdf, '.'), "BBX 1 1 2 0");
+  EXPECT_EQ(BbxOf(bdf, 'g'), "BBX 4 5 1 -1");
+  ASSERT_EQ(RunTool({"bdftopcf", "-o", dir / "font.pcf", dir / "font.bdf"}).status, 0);
+  ASSERT_EQ(RunTool({"pcf2bdf", "-o", dir / "back.bdf", dir / "font.pcf"}).status, 0);
+  const std::string back = ReadWholeFile(dir / "back.bdf");
+  for (const auto& [code, advance] : {std::pair{' ', 4}, std::pair{'.', 5}, std::pair{'g', 7}}) {
+    const size_t glyph = back.find("\nENCODING " + std::to_string(code) + "\n");
+    ASSERT_NE(glyph, std::string::npos) << code;
+    EXPECT_EQ(back.substr(back.find("\nDWIDTH ", glyph) + 1, 10), "DWIDTH " + std::to_string(advance) + " 0") << code;
+  }
+  EXPECT_EQ(BbxOf(back, 'g'), "BBX 4 5 1 -1");
+  const RunResult read = Convert({"from-bdf", dir / "back.bdf", "-o", dir / "back.chr", "--place", "baseline"});
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_EQ(DifferingGlyphs(ReadWholeFile(dir / "back.chr"), font), "");
+}
+
 }  // namespace

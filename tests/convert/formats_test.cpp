@@ -47,13 +47,21 @@ struct Variant {
   bool comments = false;
 };
 
-// Every layout the format takes, and a range with a name and comments.
+// The glyphs an export of a 128-glyph font holds without --range.
+std::pair<int, int> DefaultRange(const FormatInfo& format) {
+  if (format.first >= 0) return {format.first, format.last};
+  return {0, 127};
+}
+
+// Every layout the format takes, and a range with a name and comments where
+// it takes a range.
 std::vector<Variant> VariantsOf(const FormatInfo& format) {
   std::vector<Variant> variants;
+  const auto [first, last] = DefaultRange(format);
   for (const LayoutInfo& layout : GlyphLayouts())
-    if (format.any_layout || layout.layout == GlyphLayout::kColumns)
-      variants.push_back({std::string(layout.name), 0, 127, "", false});
-  Variant ranged{format.any_layout ? "rows" : "columns", 32, 127, "", false};
+    if (TakesLayout(format, layout.layout)) variants.push_back({std::string(layout.name), first, last, "", false});
+  if (!format.fixed_range.empty()) return variants;
+  Variant ranged{TakesLayout(format, GlyphLayout::kRows) ? "rows" : variants[0].layout, 32, 127, "", false};
   if (format.text) {
     ranged.name = "glyphs";
     ranged.comments = true;
@@ -63,8 +71,9 @@ std::vector<Variant> VariantsOf(const FormatInfo& format) {
 }
 
 std::vector<std::string> OptionWords(std::string_view format, const Variant& v, bool naming = true) {
+  const auto [first, last] = DefaultRange(*FindFormat(format));
   std::vector<std::string> words = {"--format", std::string(format), "--layout", v.layout};
-  if (v.first != 0 || v.last != 127)
+  if (v.first != first || v.last != last)
     words.insert(words.end(), {"--range", std::to_string(v.first) + "-" + std::to_string(v.last)});
   if (naming && !v.name.empty()) words.insert(words.end(), {"--name", v.name});
   if (naming && v.comments) words.push_back("--comments");
@@ -73,7 +82,7 @@ std::vector<std::string> OptionWords(std::string_view format, const Variant& v, 
 
 std::string Describe(std::string_view format, const Variant& v) {
   std::string text = std::string(format) + ", " + v.layout;
-  if (v.first != 0 || v.last != 127) text += ", glyphs " + std::to_string(v.first) + "-" + std::to_string(v.last);
+  text += ", glyphs " + std::to_string(v.first) + "-" + std::to_string(v.last);
   if (!v.name.empty()) text += ", name " + v.name;
   if (v.comments) text += ", comments";
   return text;
@@ -100,12 +109,14 @@ std::string LayoutBytes(const std::string& font, const std::string& layout, int 
 }
 
 // The bytes that belong in the consumer's output: u8x8's header before the
-// tiles, five bytes a glyph for glcdfont.
+// tiles, five bytes a glyph for all 256 glyphs of glcdfont (128..255 empty),
+// the glyphs blitted into a MONO_VLSB framebuffer for micropython.
 std::string ExpectedBytes(std::string_view format, const std::string& font, const Variant& v) {
   if (format == "u8x8")
     return std::string{static_cast<char>(v.first), static_cast<char>(v.last), 1, 1} +
            LayoutBytes(font, "columns", v.first, v.last);
-  if (format == "glcdfont") return LayoutBytes(font, "columns", v.first, v.last, 5);
+  if (format == "glcdfont") return LayoutBytes(font, "columns", 0, 127, 5) + std::string(128 * 5, '\0');
+  if (format == "micropython") return LayoutBytes(font, "columns", v.first, v.last);
   return LayoutBytes(font, v.layout, v.first, v.last);
 }
 
@@ -243,7 +254,9 @@ Built GccProgram(const TempDir& dir, const Variant& v) {
   if (!built.problem.empty() || !RunAll(dir, {alone, program}, built)) return built;
   const RunResult run = RunTool({dir / "main"});
   if (run.status != 0) return Failed("the compiled program", run);
-  const std::string head = std::to_string(v.first) + " " + std::to_string(v.last - v.first + 1) + "\n";
+  // A glcdfont table is all 256 glyphs whatever the font.
+  const bool whole = ReadWholeFile(dir / "font.c").find("[1280]") != std::string::npos;
+  const std::string head = whole ? "0 256\n" : std::to_string(v.first) + " " + std::to_string(v.last - v.first + 1) + "\n";
   if (run.out.rfind(head, 0) != 0) return {"", "the first code and count are not " + head + ": " + run.out};
   return {run.out.substr(head.size()), ""};
 }
@@ -289,6 +302,197 @@ Built Sdcc(const TempDir& dir, const Variant& v) {
 
 Built RawBytes(const TempDir& dir, const Variant&) { return {ReadWholeFile(dir / "font.bin"), ""}; }
 
+// The export options of a variant as the converter takes them, for a consumer
+// that writes a second file from the same font.
+std::vector<std::string> ExportWords(const TempDir& dir, std::string_view format, const Variant& v,
+                                     const std::string& file) {
+  std::vector<std::string> words = {"export", dir / "font.chr", "-o", dir / file};
+  const std::vector<std::string> options = OptionWords(format, v);
+  words.insert(words.end(), options.begin(), options.end());
+  return words;
+}
+
+// Two C files include the header and a third defines the array (the c
+// export, after the header, so the compiler holds each against the other);
+// the program prints the array through the header alone.
+const char kHeaderUser[] =
+    "#include <stdio.h>\n#include \"font.h\"\n"
+    "size_t font_bytes(void) { return sizeof NAME; }\n"
+    "int main(void) {\n"
+    "  size_t i;\n"
+    "  printf(\"%d %d\\n\", PREFIX_FIRST, PREFIX_COUNT);\n"
+    "  for (i = 0; i < font_bytes(); ++i) putchar(((const unsigned char*)NAME)[i]);\n"
+    "  return 0;\n}\n";
+
+std::string Replaced(std::string text, const std::string& what, const std::string& by) {
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + by.size()))
+    text.replace(at, what.size(), by);
+  return text;
+}
+
+// The header and its definition written, the first code and count checked.
+Built HeaderFiles(const TempDir& dir, const Variant& v) {
+  const RunResult c_file = Convert(ExportWords(dir, "c", v, "font.c"));
+  if (c_file.status != 0) return Failed("export --format c", c_file);
+  Built built = Write(dir, "define.c", "#include \"font.h\"\n#include \"font.c\"\n");
+  if (built.problem.empty())
+    built = Write(dir, "count.c", "#include \"font.h\"\nint font_count(void) { return " + MacroPrefix(v) + "_COUNT; }\n");
+  if (built.problem.empty())
+    built = Write(dir, "main.c", Replaced(Replaced(kHeaderUser, "PREFIX", MacroPrefix(v)), "NAME", ArrayName(v)));
+  return built;
+}
+
+Built HeaderProgram(const TempDir& dir, const Variant& v) {
+  Built built = HeaderFiles(dir, v);
+  std::vector<std::string> link = {"gcc", "-o", "main", "main.c", "count.c", "define.c"};
+  link.insert(link.begin() + 1, kStrictC.begin(), kStrictC.end());
+  if (!built.problem.empty() || !RunAll(dir, {link}, built)) return built;
+  const RunResult run = RunTool({dir / "main"});
+  if (run.status != 0) return Failed("the linked program", run);
+  const std::string head = std::to_string(v.first) + " " + std::to_string(v.last - v.first + 1) + "\n";
+  if (run.out.rfind(head, 0) != 0) return {"", "the first code and count are not " + head + ": " + run.out};
+  return {run.out.substr(head.size()), ""};
+}
+
+// The same three files linked for an AVR with the storage in flash: the
+// program's symbol of the array has a flash address (RAM's start at
+// 0x800000), and the program's flash holds the glyphs there.
+Built AvrHeader(const TempDir& dir, const Variant& v) {
+  Built built = HeaderFiles(dir, v);
+  std::vector<std::string> link = {"avr-gcc", "-mmcu=atmega328p", "-Os",
+                                   "-D" + MacroPrefix(v) + "_STORAGE=__attribute__((__progmem__))",
+                                   "-o", "main.elf", "main.c", "count.c", "define.c"};
+  link.insert(link.begin() + 1, kStrictC.begin(), kStrictC.end());
+  if (!built.problem.empty() ||
+      !RunAll(dir, {link, {"avr-objcopy", "-O", "binary", "-j", ".text", "main.elf", "flash.bin"}}, built))
+    return built;
+  const RunResult symbols = RunTool({"avr-nm", "-S", "main.elf"}, "", dir.path);
+  // "00000068 00000400 T font"
+  const size_t at = symbols.out.find(" " + ArrayName(v) + "\n");
+  if (symbols.status != 0 || at == std::string::npos) return Failed("avr-nm", symbols);
+  const size_t line = symbols.out.rfind('\n', at) + 1;
+  const unsigned long address = std::stoul(symbols.out.substr(line, 8), nullptr, 16);
+  const unsigned long size = std::stoul(symbols.out.substr(line + 9, 8), nullptr, 16);
+  if (address >= 0x800000) return {"", "the array is in RAM: " + symbols.out.substr(line, at - line)};
+  return {ReadWholeFile(dir / "flash.bin").substr(address, size), ""};
+}
+
+// The library's own types, as it documents them.
+const char kGfxTypes[] =
+    "#include <stdint.h>\n"
+    "typedef struct {\n"
+    "  uint16_t bitmapOffset;\n  uint8_t width;\n  uint8_t height;\n"
+    "  uint8_t xAdvance;\n  int8_t xOffset;\n  int8_t yOffset;\n"
+    "} GFXglyph;\n"
+    "typedef struct {\n"
+    "  uint8_t *bitmap;\n  GFXglyph *glyph;\n  uint16_t first;\n  uint16_t last;\n  uint8_t yAdvance;\n"
+    "} GFXfont;\n";
+
+// A program drawing with the library's documented algorithm: the cursor on
+// the baseline, each glyph's box at xOffset, yOffset from it, its bits MSB
+// first across rows, the cursor moving xAdvance. "glyphs" prints every glyph
+// drawn alone in an 8 x 8 cell with the cursor at (0, 7) as 8 row bytes;
+// "text TEXT" prints TEXT drawn from (0, 7) on a 160 x 8 canvas as rows of
+// '#' and '.', then the cursor's end.
+std::string GfxProgramText(const std::string& name) {
+  return std::string(kGfxTypes) +
+         "#include <stdio.h>\n#include <string.h>\n#include \"font.h\"\n"
+         "static unsigned char canvas[8][160];\n"
+         "static void pixel(int x, int y) {\n"
+         "  if (x < 0 || x >= 160 || y < 0 || y >= 8) { printf(\"outside %d %d\\n\", x, y); return; }\n"
+         "  canvas[y][x] = 1;\n}\n"
+         "static int draw(int x, int y, unsigned char c) {\n"
+         "  const GFXfont* f = &" + name + ";\n"
+         "  const GFXglyph* g = &f->glyph[c - f->first];\n"
+         "  const uint8_t* bitmap = f->bitmap;\n"
+         "  uint16_t bo = g->bitmapOffset;\n"
+         "  uint8_t bits = 0, bit = 0;\n"
+         "  for (int yy = 0; yy < g->height; ++yy)\n"
+         "    for (int xx = 0; xx < g->width; ++xx) {\n"
+         "      if (!(bit++ & 7)) bits = bitmap[bo++];\n"
+         "      if (bits & 0x80) pixel(x + g->xOffset + xx, y + g->yOffset + yy);\n"
+         "      bits = (uint8_t)(bits << 1);\n"
+         "    }\n"
+         "  return x + g->xAdvance;\n}\n"
+         "int main(int argc, char** argv) {\n"
+         "  if (argc > 1 && strcmp(argv[1], \"text\") == 0) {\n"
+         "    int x = 0;\n"
+         "    for (const char* c = argv[2]; *c; ++c) x = draw(x, 7, (unsigned char)*c);\n"
+         "    for (int y = 0; y < 8; ++y) {\n"
+         "      for (int i = 0; i < 160; ++i) putchar(canvas[y][i] ? '#' : '.');\n"
+         "      putchar('\\n');\n"
+         "    }\n"
+         "    printf(\"%d %d\\n\", x, " + name + ".yAdvance);\n"
+         "    return 0;\n"
+         "  }\n"
+         "  for (unsigned c = " + name + ".first; c <= " + name + ".last; ++c) {\n"
+         "    memset(canvas, 0, sizeof canvas);\n"
+         "    draw(0, 7, (unsigned char)c);\n"
+         "    for (int y = 0; y < 8; ++y) {\n"
+         "      unsigned char row = 0;\n"
+         "      for (int x = 0; x < 8; ++x) row = (unsigned char)(row | canvas[y][x] << (7 - x));\n"
+         "      putchar(row);\n"
+         "    }\n"
+         "  }\n"
+         "  return 0;\n}\n";
+}
+
+const std::vector<std::string> kStrictCxx = {"-std=c++17", "-Wall", "-Wextra", "-pedantic", "-Werror"};
+
+// g++ builds the program on the export; every glyph it draws is the font's.
+Built GfxProgram(const TempDir& dir, const Variant& v) {
+  Built built = Write(dir, "main.cpp", GfxProgramText(ArrayName(v)));
+  std::vector<std::string> compile = {"g++", "-o", "main", "main.cpp"};
+  compile.insert(compile.begin() + 1, kStrictCxx.begin(), kStrictCxx.end());
+  if (!built.problem.empty() || !RunAll(dir, {compile}, built)) return built;
+  const RunResult run = RunTool({dir / "main", "glyphs"});
+  if (run.status != 0) return Failed("the drawing program", run);
+  return {run.out, ""};
+}
+
+// MicroPython imports the module, checks its interface, and blits every
+// glyph from get_ch into a MONO_VLSB framebuffer through the mapping the
+// module states; it prints those framebuffers' bytes in hexadecimal.
+const char kMicroPythonCheck[] =
+    "import framebuf, binascii, font\n"
+    "formats = {(False, False): framebuf.MONO_VLSB, (True, False): framebuf.MONO_HLSB,\n"
+    "           (True, True): framebuf.MONO_HMSB}\n"
+    "mapping = formats[(font.hmap(), font.reverse())]\n"
+    "assert (font.height(), font.max_width(), font.baseline(), font.monospaced()) == (8, 8, 7, True)\n"
+    "assert type(font._GLYPHS) is bytes\n"
+    "out = bytearray()\n"
+    "for n in range(font.min_ch(), font.max_ch() + 1):\n"
+    "    view, height, width = font.get_ch(chr(n))\n"
+    "    assert type(view) is memoryview and (height, width) == (8, 8)\n"
+    "    glyph = framebuf.FrameBuffer(bytearray(view), width, height, mapping)\n"
+    "    cell = framebuf.FrameBuffer(bytearray(8), 8, 8, framebuf.MONO_VLSB)\n"
+    "    cell.blit(glyph, 0, 0)\n"
+    "    out += bytes(cell)\n"
+    "first = bytes(font.get_ch(chr(font.min_ch()))[0])\n"
+    "for outside in (font.min_ch() - 1, font.max_ch() + 1, 0x2603):\n"
+    "    if outside >= 0 and not font.min_ch() <= outside <= font.max_ch():\n"
+    "        assert bytes(font.get_ch(chr(outside))[0]) == first, outside\n"
+    "print(binascii.hexlify(out).decode())\n";
+
+std::string MicroPythonPackage() {
+  return std::string(GLIMMERDOT_NPM_DIR) + "/node_modules/@micropython/micropython-webassembly-pyscript";
+}
+
+Built MicroPython(const TempDir& dir, const Variant&) {
+  if (!std::filesystem::exists(MicroPythonPackage() + "/micropython.mjs"))
+    return {"", "npm is installed but MicroPython is not in " + std::string(GLIMMERDOT_NPM_DIR) +
+                    ": the npm_tools set-up (tests/npm/install.sh) failed"};
+  Built built = Write(dir, "check.py", kMicroPythonCheck);
+  if (!built.problem.empty()) return built;
+  const RunResult run = RunTool({"node", std::string(GLIMMERDOT_SOURCE_DIR) + "/tests/npm/run_micropython.mjs",
+                                 MicroPythonPackage(), dir / "font.py", "font", dir / "check.py"});
+  if (run.status != 0) return Failed("MicroPython", run);
+  std::string bytes;
+  for (size_t i = 0; i + 1 < run.out.size() && run.out[i] != '\n'; i += 2)
+    bytes += static_cast<char>(std::stoi(run.out.substr(i, 2), nullptr, 16));
+  return {bytes, ""};
+}
+
 struct Consumer {
   std::string_view format;
   const char* tool;     // what must be on PATH
@@ -311,8 +515,12 @@ const Consumer kConsumers[] = {
     {"c", "avr-gcc", "gcc-avr", "font.c", AvrGcc},
     {"c", "sdcc", "sdcc", "font.c", Sdcc},
     {"bin", "sh", "dash", "font.bin", RawBytes},
+    {"h", "gcc", "gcc", "font.h", HeaderProgram},
+    {"h", "avr-gcc", "gcc-avr", "font.h", AvrHeader},
     {"u8x8", "gcc", "gcc", "font.c", GccProgram},
     {"glcdfont", "gcc", "gcc", "font.c", GccProgram},
+    {"gfx", "g++", "g++", "font.h", GfxProgram},
+    {"micropython", "npm", "npm", "font.py", MicroPython},
 };
 
 TEST(ExportFormats, EveryFormatOfTheTableHasARealConsumerHere) {
@@ -335,6 +543,7 @@ TEST(ExportFormats, TheirConsumersBuildTheFontsBytesInEveryLayout) {
     for (const std::string& any_font : {RandomFont(21), EdgeFont(22)}) {
       const std::string font = format->name == "glcdfont" ? Narrow(any_font) : any_font;
       for (const Variant& v : VariantsOf(*format)) {
+        if (!format->glyphs && v.layout != "columns" && v.layout != "rows") continue;  // the same declarations
         SCOPED_TRACE(Describe(format->name, v) + " through " + consumer.tool);
         TempDir dir;
         ASSERT_TRUE(WriteWholeFile(dir / "font.chr", font));
@@ -350,6 +559,53 @@ TEST(ExportFormats, TheirConsumersBuildTheFontsBytesInEveryLayout) {
     }
   }
   if (!missing.empty()) GTEST_SKIP() << "not installed, so not fed:" << missing;
+}
+
+// With --name, an assembler table defines NAME_FIRST and NAME_COUNT: code
+// after the table that uses them assembles, in every dialect, to their
+// values (in decimal whatever the assembler's default radix), and for Z80 a
+// lookup of 'A' through the label and the constants loads its address.
+TEST(ExportFormats, AssemblerConstantsServeALookupInEveryDialect) {
+  struct Use {
+    std::string_view format;
+    const char* lines;  // after the table
+    std::string bytes;  // what they assemble to, for glyphs 32 to 127
+  };
+  const Use uses[] = {
+      {"dt", "  retlw GLYPHS_FIRST\n  retlw GLYPHS_COUNT\n  retlw 0x41 - GLYPHS_FIRST\n", "\x20\x60\x21"},
+      {"retlw", "  retlw GLYPHS_FIRST\n  retlw GLYPHS_COUNT\n", "\x20\x60"},
+      {"db", "  db GLYPHS_FIRST, GLYPHS_COUNT\n", "\x20\x60"},
+      {"gas", "  .byte GLYPHS_FIRST, GLYPHS_COUNT, 65 - GLYPHS_FIRST\n", "\x20\x60\x21"},
+      {"avra", "  .db GLYPHS_FIRST, GLYPHS_COUNT\n", "\x20\x60"},
+      {"ca65", "  .byte GLYPHS_FIRST, GLYPHS_COUNT, 65 - GLYPHS_FIRST\n", "\x20\x60\x21"},
+      // 'A' is glyph 33 of the table: at 33 * 8 = 0x0108 from the label at 0.
+      {"intel", "  DB GLYPHS_FIRST, GLYPHS_COUNT\n  LD HL, glyphs + (65 - GLYPHS_FIRST) * 8\n",
+       std::string("\x20\x60\x21\x08\x01", 5)},
+  };
+  const std::string font = RandomFont(71);
+  std::string missing;
+  for (const Consumer& consumer : kConsumers) {
+    const Use* use = nullptr;
+    for (const Use& u : uses) use = u.format == consumer.format ? &u : use;
+    if (use == nullptr) continue;
+    if (!ToolExists(consumer.tool)) {
+      missing += std::string(" ") + consumer.tool;
+      continue;
+    }
+    SCOPED_TRACE(std::string(consumer.format) + " through " + consumer.tool);
+    const Variant v{"columns", 32, 127, "glyphs", false};
+    TempDir dir;
+    ASSERT_TRUE(WriteWholeFile(dir / "font.chr", font));
+    std::vector<std::string> words = {"export", dir / "font.chr", "-o", dir / consumer.file};
+    const std::vector<std::string> options = OptionWords(consumer.format, v);
+    words.insert(words.end(), options.begin(), options.end());
+    ASSERT_EQ(Convert(words).status, 0);
+    ASSERT_TRUE(WriteWholeFile(dir / consumer.file, ReadWholeFile(dir / consumer.file) + use->lines));
+    const Built built = consumer.build(dir, v);
+    ASSERT_EQ(built.problem, "") << ReadWholeFile(dir / consumer.file).substr(0, 300);
+    EXPECT_EQ(built.bytes, LayoutBytes(font, "columns", 32, 127) + use->bytes);
+  }
+  if (!missing.empty()) GTEST_SKIP() << "not installed:" << missing;
 }
 
 // The PIC16 program that reads `glyphs` through the font's table with a
@@ -424,6 +680,7 @@ TEST(ExportFormats, EveryFormatAndLayoutReadsBackAndChecks) {
   const std::string any_font = RandomFont(41);
   for (const FormatInfo& format : ExportFormats()) {
     const std::string font = format.name == "glcdfont" ? Narrow(any_font) : any_font;
+    if (!format.glyphs) continue;  // declarations only: RefusesToReadDeclarations
     for (const Variant& v : VariantsOf(format)) {
       SCOPED_TRACE(Describe(format.name, v));
       TempDir dir;
@@ -475,6 +732,7 @@ TEST(ExportFormats, EveryFormatAndLayoutReadsBackAndChecks) {
 TEST(ExportFormats, ImportRefusesWhatExportWouldNotWriteAndWritesNothing) {
   const std::string font = Narrow(RandomFont(51));
   for (const FormatInfo& format : ExportFormats()) {
+    if (!format.glyphs) continue;
     SCOPED_TRACE(format.name);
     TempDir dir;
     ASSERT_TRUE(WriteWholeFile(dir / "font.chr", font));
@@ -500,7 +758,7 @@ TEST(ExportFormats, ImportRefusesWhatExportWouldNotWriteAndWritesNothing) {
       spoiled.push_back({good + "x", ": 1025 bytes, where this export is 1024 bytes"});
     }
     // A C file says what it holds, so a read with another range fails at once.
-    if (format.name == "c" || format.name == "u8x8" || format.name == "glcdfont")
+    if (format.shape != CShape::kNone && format.fixed_range.empty())
       spoiled.push_back({good, ":1:", {"--range", "1-127"}});
     for (const Spoiled& bad : spoiled) {
       const std::string& says = bad.says;
@@ -531,8 +789,195 @@ TEST(ExportFormats, GlcdfontRefusesGlyphsWiderThanFivePixelsNamingEachOne) {
                              "; glyphs 5 (0x05), 100 (0x64) of " + (dir / "font.chr") + " have " +
                              std::string(limit.lacks) + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "font.c"));
-  // Outside the range they are no obstacle.
-  EXPECT_EQ(Convert({"export", dir / "font.chr", "--format", "glcdfont", "--range", "6-99"}).status, 0);
+}
+
+// glcdfont's readers index font[c * 5] for every byte of a text: the table is
+// all 256 glyphs, and a program reading each of them runs clean under
+// AddressSanitizer; a range, which would shift every glyph, is refused.
+TEST(ExportFormats, GlcdfontIsAWhole256GlyphTableAndTakesNoRange) {
+  TempDir dir;
+  const std::string font = Narrow(RandomFont(62));
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", font));
+  const RunResult ranged = Convert({"export", dir / "font.chr", "--format", "glcdfont", "--range", "32-126",
+                                    "-o", dir / "font.c"});
+  EXPECT_EQ(ranged.status, 2);
+  EXPECT_EQ(ranged.err.substr(0, ranged.err.find('\n') + 1), "glimmerdot-convert: --range does not go with --format glcdfont: " +
+                            std::string(FindFormat("glcdfont")->fixed_range) + "\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "font.c"));
+
+  // Codes 128..255 come from the upper sheet when one is given.
+  const std::string upper = Narrow(RandomFont(64));
+  ASSERT_TRUE(WriteWholeFile(dir / "upper.chr", upper));
+  ASSERT_EQ(Convert({"export", dir / "font.chr", "--upper", dir / "upper.chr", "--format", "glcdfont", "-o",
+                     dir / "font.c"}).status, 0);
+  ASSERT_TRUE(WriteWholeFile(dir / "main.c",
+                             "#include <stdio.h>\n#include \"font.c\"\n"
+                             "int main(void) {\n"
+                             "  unsigned sum = 0, c, i;\n"
+                             "  for (c = 0; c < 256; ++c)\n"
+                             "    for (i = 0; i < 5; ++i) sum += font[c * 5 + i];\n"
+                             "  printf(\"%u\\n\", sum);\n"
+                             "  return 0;\n}\n"));
+  const RunResult built = RunTool({"gcc", "-fsanitize=address", "-g", "-o", "main", "main.c"}, "", dir.path);
+  ASSERT_EQ(built.status, 0) << built.err;
+  const RunResult run = RunTool({dir / "main"}, "", dir.path);
+  EXPECT_EQ(run.status, 0) << run.err;
+  unsigned sum = 0;
+  for (size_t n = 0; n < 128; ++n)
+    for (size_t i = 0; i < 5; ++i)
+      sum += static_cast<uint8_t>(font[8 * n + i]) + static_cast<uint8_t>(upper[8 * n + i]);
+  EXPECT_EQ(run.out, std::to_string(sum) + "\n");
+  // Without it they are empty, and the table is still all 256 glyphs.
+  const RunResult alone = Convert({"export", dir / "font.chr", "--format", "glcdfont"});
+  EXPECT_NE(alone.out.find(" font[1280] = {\n"), std::string::npos);
+  std::string empty_upper;
+  for (int n = 128; n < 256; ++n) empty_upper += "  0x00, 0x00, 0x00, 0x00, 0x00,\n";
+  EXPECT_TRUE(alone.out.ends_with(empty_upper + "};\n"));
+}
+
+// u8x8 and glcdfont are read with pgm_read_byte: on AVR their arrays are in
+// flash with no define of the build's.
+TEST(ExportFormats, U8x8AndGlcdfontLandInFlashOnAvrByThemselves) {
+  if (!ToolExists("avr-gcc") || !ToolExists("avr-objdump"))
+    GTEST_SKIP() << "avr-gcc and avr-objdump are not both installed (packages gcc-avr, binutils-avr, avr-libc)";
+  TempDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", Narrow(RandomFont(63))));
+  for (const char* format : {"u8x8", "glcdfont"}) {
+    SCOPED_TRACE(format);
+    ASSERT_EQ(Convert({"export", dir / "font.chr", "--format", format, "-o", dir / "font.c"}).status, 0);
+    const RunResult compiled =
+        RunTool({"avr-gcc", "-mmcu=atmega328p", "-Os", "-Wall", "-Wextra", "-Werror", "-c", "-o", "font.o", "font.c"},
+                "", dir.path);
+    ASSERT_EQ(compiled.status, 0) << compiled.err;
+    // "00000000 g     O .progmem.data  00000500 font"
+    const RunResult symbols = RunTool({"avr-objdump", "-t", "font.o"}, "", dir.path);
+    ASSERT_EQ(symbols.status, 0) << symbols.err;
+    const size_t at = symbols.out.find(" font\n");
+    ASSERT_NE(at, std::string::npos) << symbols.out;
+    const std::string line = symbols.out.substr(symbols.out.rfind('\n', at) + 1, at - symbols.out.rfind('\n', at));
+    EXPECT_NE(line.find(".progmem.data"), std::string::npos) << line;
+    EXPECT_NE(line.find(std::string(format) == "u8x8" ? "00000404" : "00000500"), std::string::npos) << line;
+    // The build can still choose: the macro defined by it wins.
+    const RunResult in_ram = RunTool({"avr-gcc", "-mmcu=atmega328p", "-DFONT_STORAGE=", "-c", "-o", "ram.o", "font.c"},
+                                     "", dir.path);
+    ASSERT_EQ(in_ram.status, 0) << in_ram.err;
+    EXPECT_EQ(RunTool({"avr-objdump", "-t", "ram.o"}, "", dir.path).out.find(".progmem.data"), std::string::npos);
+  }
+}
+
+TEST(ExportFormats, DeclarationsAreNoExportToReadBack) {
+  TempDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "font.h", "/* font */\n"));
+  for (const char* command : {"import", "check"}) {
+    std::vector<std::string> words = {command, dir / "font.h", "--format", "h"};
+    if (std::string(command) == "import") words.insert(words.end(), {"-o", dir / "font.chr"});
+    else words.insert(words.begin() + 1, dir / "font.h");
+    const RunResult result = Convert(words);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1), "glimmerdot-convert: --format h holds declarations and no glyphs: " + std::string(command) +
+                              " reads the c file they declare (--format c)\n");
+  }
+}
+
+// A glyph's ink box by the font file's own definition.
+struct Ink {
+  int left = 8, right = -1, top = 8, bottom = -1;
+  bool Empty() const { return right < 0; }
+};
+
+Ink InkOf(const std::string& font, int n) {
+  Ink ink;
+  for (int x = 0; x < 8; ++x)
+    for (int y = 0; y < 8; ++y)
+      if (static_cast<uint8_t>(font[static_cast<size_t>(8 * n + x)]) >> y & 1) {
+        ink.left = std::min(ink.left, x);
+        ink.right = std::max(ink.right, x);
+        ink.top = std::min(ink.top, y);
+        ink.bottom = std::max(ink.bottom, y);
+      }
+  return ink;
+}
+
+// "Hello, World!" drawn with the gfx export by the library's algorithm, under
+// g++ and three spacings, is the font's glyphs trimmed to their ink, each
+// placed where the last one's advance left the cursor; every glyph's box is
+// its ink exactly; the whole font builds for AVR with its arrays in flash.
+TEST(ExportFormats, GfxDrawsHelloWorldAsTheLibraryDoes) {
+  std::string font = RandomFont(81);
+  font.replace(8 * ' ', 8, 8, '\0');       // the space has no ink
+  font.replace(8 * ',', 8, std::string("\x80\x40\0\0\0\0\0\0", 8));  // a comma in the descender row
+  font.replace(8 * 'H', 8, std::string("\0\0\x7F\x08\x08\x7F\0\0", 8));  // empty columns either side
+  const std::string text = "Hello, World!";
+  struct Spacing {
+    std::vector<std::string> options;
+    int spacing, space, monospace;
+  };
+  const Spacing spacings[] = {{{}, 1, 3, false},
+                              {{"--spacing", "0", "--space-width", "5"}, 0, 5, false},
+                              {{"--monospace"}, 0, 0, true}};
+  for (const Spacing& sp : spacings) {
+    SCOPED_TRACE(testing::PrintToString(sp.options));
+    TempDir dir;
+    ASSERT_TRUE(WriteWholeFile(dir / "font.chr", font));
+    std::vector<std::string> words = {"export", dir / "font.chr", "--format", "gfx", "-o", dir / "font.h"};
+    words.insert(words.end(), sp.options.begin(), sp.options.end());
+    ASSERT_EQ(Convert(words).status, 0);
+    const Built built = GfxProgram(dir, Variant{"rows", 32, 126, "", false});
+    ASSERT_EQ(built.problem, "");
+    const RunResult run = RunTool({dir / "main", "text", text});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    std::vector<std::string> canvas(8, std::string(160, '.'));
+    int cursor = 0;
+    for (char c : text) {
+      const Ink ink = InkOf(font, c);
+      for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+          if (static_cast<uint8_t>(font[static_cast<size_t>(8 * c + x)]) >> y & 1) canvas[y][cursor + x] = '#';
+      cursor += sp.monospace ? 8 : ink.Empty() ? sp.space : ink.right + 1 + sp.spacing;
+    }
+    std::string expected;
+    for (const std::string& row : canvas) expected += row + "\n";
+    EXPECT_EQ(run.out, expected + std::to_string(cursor) + " 8\n");
+
+    // Each glyph row of the table: its box is exactly the ink, offsets from
+    // the baseline under row 6.
+    const std::string file = ReadWholeFile(dir / "font.h");
+    size_t line = file.find('\n', file.find("Glyphs[] PROGMEM = {")) + 1;
+    for (int n = 32; n <= 126; ++n) {
+      unsigned offset = 0;
+      int w = 0, h = 0, advance = 0, x_offset = 0, y_offset = 0;
+      ASSERT_EQ(std::sscanf(file.c_str() + line, "  { %u, %d, %d, %d, %d, %d },", &offset, &w, &h, &advance,
+                            &x_offset, &y_offset), 6) << n;
+      line = file.find('\n', line) + 1;
+      const Ink ink = InkOf(font, n);
+      if (ink.Empty()) {
+        EXPECT_EQ(std::vector<int>({w, h, x_offset, y_offset}), std::vector<int>({0, 0, 0, 0})) << n;
+        continue;
+      }
+      EXPECT_EQ(std::vector<int>({w, h, x_offset, y_offset}),
+                std::vector<int>({ink.right - ink.left + 1, ink.bottom - ink.top + 1, ink.left, ink.top - 7}))
+          << n;
+    }
+  }
+
+  if (!ToolExists("avr-g++")) GTEST_SKIP() << "avr-g++ is not installed (package gcc-avr)";
+  TempDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", font));
+  ASSERT_EQ(Convert({"export", dir / "font.chr", "--format", "gfx", "--name", "Tiny8", "-o", dir / "font.h"}).status, 0);
+  ASSERT_TRUE(WriteWholeFile(dir / "font.cpp", std::string(kGfxTypes) + "#include \"font.h\"\n"
+                                               "const GFXfont* font_used() { return &Tiny8; }\n"));
+  const RunResult compiled = RunTool({"avr-g++", "-mmcu=atmega328p", "-Os", "-Wall", "-Wextra", "-Werror", "-c",
+                                      "-o", "font.o", "font.cpp"}, "", dir.path);
+  ASSERT_EQ(compiled.status, 0) << compiled.err;
+  const RunResult symbols = RunTool({"avr-objdump", "-t", "font.o"}, "", dir.path);
+  for (const char* name : {"Tiny8Bitmaps", "Tiny8Glyphs", "Tiny8"}) {
+    // "00000000 l     O .progmem.data 00000060 _ZL12Tiny8Bitmaps": const has internal linkage in C++.
+    const size_t at = symbols.out.find(std::to_string(std::string(name).size()) + name + "\n");
+    ASSERT_NE(at, std::string::npos) << name << "\n" << symbols.out;
+    const size_t start = symbols.out.rfind('\n', at) + 1;
+    EXPECT_NE(symbols.out.substr(start, at - start).find(".progmem.data"), std::string::npos) << name;
+  }
 }
 
 }  // namespace

@@ -25,7 +25,9 @@ ExportOptions Options(GlyphLayout layout, int first, int last, std::string name,
 // columns for a format that holds five.
 GlyphSheet Expected(const GlyphSheet& sheet, const FormatInfo& format, const ExportOptions& options) {
   GlyphSheet expected;
-  for (int n = options.first; n <= options.last; ++n) {
+  // A glcdfont table is whole whatever the range.
+  const bool whole = !format.fixed_range.empty();
+  for (int n = whole ? 0 : options.first; n <= (whole ? kGlyphCount - 1 : options.last); ++n) {
     GlyphBytes bytes = GlyphToBytes(sheet, n, GlyphLayout::kColumns);
     if (format.name == "glcdfont") bytes[5] = bytes[6] = bytes[7] = 0;
     GlyphFromBytes(expected, n, GlyphLayout::kColumns, bytes);
@@ -44,7 +46,7 @@ TEST(ExportFormatTable, TheDefaultExportIsTheEditorsExport) {
 TEST(ExportFormatTable, EveryReaderReadsBackWhatItsWriterWrites) {
   for (const FormatInfo& format : ExportFormats())
     for (const LayoutInfo& layout : GlyphLayouts()) {
-      if (!format.any_layout && layout.layout != GlyphLayout::kColumns) continue;
+      if (!TakesLayout(format, layout.layout) || !format.glyphs) continue;
       for (unsigned seed = 1; seed <= 5; ++seed) {
         const GlyphSheet sheet = Expected(RandomSheet(seed), format, ExportOptions{});
         const bool text = format.text;
@@ -98,15 +100,24 @@ TEST(ExportFormatTable, NamesTheLineAndColumnWhereAFileDepartsFromItsFormat) {
       {"gas", plain, plain, [](std::string& t) { t.insert(At(t, "\n"), " ; 0x00"); },
        "1:55: expected the end of the line after the 8th value, found a space"},
       {"gas", named, plain, [](std::string& t) { t.erase(At(t, " */\n"), 3); },
-       "2:55: a comment must end with \" */\" at the end of its line"},
-      {"dt", named, plain, [](std::string& t) { t.erase(6, 1); },
-       "1:7: expected \":\" (as export writes it with these options), found the end of the line"},
-      {"dt", named, plain, [](std::string& t) { t[2] = '-'; },
-       "1:3: expected \":\" (as export writes it with these options), found '-'"},
+       "4:55: a comment must end with \" */\" at the end of its line"},
+      {"dt", named, plain, [](std::string& t) { t.erase(At(t, "glyphs:") + 6, 1); },
+       "3:7: expected \":\" (as export writes it with these options), found the end of the line"},
+      {"dt", named, plain, [](std::string& t) { t[At(t, "glyphs:") + 2] = '-'; },
+       "3:3: expected \"YPHS:\" (as export writes it with these options), found '-'"},
       {"dt", named, plain, [](std::string& t) { t[At(t, "  dt") + 2] = '-'; },
-       "2:3: expected the line to start with \"  dt  \", found '-'"},
+       "4:3: expected the line to start with \"  dt  \", found '-'"},
       {"avra", named, plain, [](std::string& t) { t.insert(At(t, " ; "), "\r"); },
-       "2:53: a carriage return (CR): every line ends in a single LF"},
+       "4:53: a carriage return (CR): every line ends in a single LF"},
+      // The constants say the range in the dialect's own radix.
+      {"dt", named, plain, [](std::string& t) { t.replace(At(t, "D'0'"), 4, "0x00"); },
+       "1:18: expected \"D'0'\" (as export writes it with these options), found '0'"},
+      {"intel", named, plain, [](std::string& t) { t.erase(At(t, ": EQU"), 1); },
+       "1:13: expected \": EQU 0\" (as export writes it with these options), found a space"},
+      {"ca65", named, ranged, [](std::string&) {},
+       "1:16: expected \"65\" (as export writes it with these options), found '0'"},
+      {"gas", named, plain, [](std::string& t) { t.erase(0, At(t, "glyphs:")); },
+       "1:1: expected \".equ GLYPHS_FIRST, 0\" (as export writes it with these options), found 'g'"},
       {"c", plain, plain, [](std::string& t) { t.replace(At(t, " font["), 5, " glyph"); },
        "11:28: expected \"font[128][8] = {\" (as export writes it with these options), found 'g'"},
       {"c", named, plain, [](std::string& t) { t.replace(At(t, "GLYPHS_COUNT"), 6, "FONT"); },
@@ -124,28 +135,37 @@ TEST(ExportFormatTable, NamesTheLineAndColumnWhereAFileDepartsFromItsFormat) {
        "1:29: expected \"0 to 127, a u8x8 font: a 4-byte header, then 8 bytes a tile, layout "
        "columns; written by glimmerdot-convert. */\" (as export writes it with these options), found '6'"},
       {"glcdfont", plain, plain, [](std::string& t) { t.insert(At(t, ",\n"), ", 0x00"); },
-       "12:32: expected the end of the line after the 5th value, found a space"},
+       "17:32: expected the end of the line after the 5th value, found a space"},
       {"glcdfont", plain, plain, [](std::string& t) { t.pop_back(); },
-       "140:3: the file ends without the LF that ends every line"},
+       "273:3: the file ends without the LF that ends every line"},
       {"bin", plain, ranged, [](std::string&) {}, "1024 bytes, where this export is 208 bytes"},
       // Hostile files: empty, cut where a row's values are complete, named as
       // no C array can be, and each fault named as it is.
       {"c", plain, plain, [](std::string& t) { t.clear(); }, "1:1: the file is empty; an export has 140 lines"},
-      {"u8x8", plain, plain, [](std::string& t) { t.clear(); }, "1:1: the file is empty; an export has 141 lines"},
-      {"glcdfont", plain, plain, [](std::string& t) { t.clear(); }, "1:1: the file is empty; an export has 140 lines"},
+      {"u8x8", plain, plain, [](std::string& t) { t.clear(); }, "1:1: the file is empty; an export has 146 lines"},
+      {"glcdfont", plain, plain, [](std::string& t) { t.clear(); }, "1:1: the file is empty; an export has 273 lines"},
       {"dt", plain, plain, [](std::string& t) { t.clear(); }, "1:1: the file is empty; an export has 128 lines"},
       {"c", plain, plain, [](std::string& t) { t.resize(At(t, " },")); },
        "12:51: the file ends inside the line, after its 8 values, before \" },\""},
       {"glcdfont", plain, plain, [](std::string& t) { t.resize(At(t, ",\n")); },
-       "12:31: the file ends inside the line, after its 5 values, before \",\""},
+       "17:31: the file ends inside the line, after its 5 values, before \",\""},
       {"c", plain, plain, [](std::string& t) { t.resize(At(t, "0x") + 2); },
        "12:7: the file ends inside the line, after 0 of its 8 values"},
       {"c", Options(GlyphLayout::kColumns, 0, 127, "int", false), plain, [](std::string& t) { (void)t; },
        "1:4: the name 'int' is a C keyword, which export does not take as --name"},
       {"u8x8", plain, plain, [](std::string& t) { t.replace(3, 4, "void"); },
        "1:4: the name 'void' is a C keyword, which export does not take as --name"},
-      {"dt", plain, plain, [](std::string& t) { t.insert(0, "while:\n"); },
-       "1:1: the name 'while' is a C keyword, which export does not take as --name"},
+      // The formats read by comparing with what export writes from the glyphs
+      // found: a glyph's offset moved draws it from other bits, so the bitmap
+      // written back departs first.
+      {"gfx", plain, plain, [](std::string& t) { t.replace(3, 4, "char"); },
+       "1:4: the name 'char' is a C keyword, which export does not take as --name"},
+      {"gfx", plain, plain, [](std::string& t) { t[At(t, "  { ") + 4] = '9'; },
+       "9:5: expected \""},
+      {"micropython", rows, rows, [](std::string& t) { t.replace(At(t, "return True"), 11, "return 1"); },
+       "147:12: expected \"True\" (as export writes it with these options), found '1'"},
+      {"dt", plain, plain, [](std::string& t) { t.insert(0, "WHILE_FIRST equ D'0'\nWHILE_COUNT equ D'128'\nwhile:\n"); },
+       "3:1: the name 'while' is a C keyword, which export does not take as --name"},
       // The text that belongs there is the writer's own, but it holds the
       // file's name: a name of 10,000 letters is not repeated whole.
       {"c", Options(GlyphLayout::kColumns, 0, 127, std::string(10000, 'n'), false), plain,

@@ -12,24 +12,25 @@ namespace {
 
 constexpr CommandInfo kCommands[] = {
     {.name = "export",
-     .usage = "export FONT.chr [--upper UP.chr] [-o OUT] [--format F] [--layout L] [--range A-B] [--name ID] [--comments] [--charset NAME]",
+     .usage = "export FONT.chr [--upper UP.chr] [-o OUT] [--format F] [--layout L] [--range A-B] [--name ID] [--comments] [--charset NAME] "
+              "[--spacing N] [--space-width N] [--monospace]",
      .help = "write the font in a format (to standard output without -o); without\n"
              "options as the editor's Export does: 128 \"  dt  \" lines; with\n"
              "--upper, 256 glyphs, codes 0..255",
-     .inputs = 1, .output = OutputRule::kOptional, .options = "--upper --format --layout --range --name --comments --charset --map",
+     .inputs = 1, .output = OutputRule::kOptional, .options = "--upper --format --layout --range --name --comments --charset --map --spacing --space-width --monospace",
      .read_word = nullptr, .finish = FinishExportOptions, .run = RunExport},
     {.name = "import",
      .usage = "import FILE -o FONT.chr [--upper-out UP.chr] [--format F] [--layout L] [--range A-B]",
      .help = "read such an export back into a font file; anything that export\n"
              "would not write with the same options is an error, and nothing\n"
              "is written; with --upper-out, 256 glyphs, codes 128..255 into UP.chr",
-     .inputs = 1, .output = OutputRule::kRequired, .options = "--upper-out --format --layout --range --name --comments --charset --map",
+     .inputs = 1, .output = OutputRule::kRequired, .options = "--upper-out --format --layout --range --name --comments --charset --map --spacing --space-width --monospace",
      .read_word = nullptr, .finish = FinishExportOptions, .run = RunImport},
     {.name = "check",
      .usage = "check FONT.chr FILE [--upper UP.chr] [--format F] [--layout L] [--range A-B]",
      .help = "exit 0 when the export matches the font; otherwise exit 1 and\n"
              "show every glyph that differs, the font's picture beside the file's",
-     .inputs = 2, .output = OutputRule::kNone, .options = "--upper --format --layout --range --name --comments --charset --map",
+     .inputs = 2, .output = OutputRule::kNone, .options = "--upper --format --layout --range --name --comments --charset --map --spacing --space-width --monospace",
      .read_word = nullptr, .finish = FinishExportOptions, .run = RunCheck},
     {.name = "from-psf",
      .usage = "from-psf CONSOLE.psf[.gz] -o FONT.chr [--upper-out UP.chr] [--by-position | --by-character [--charset NAME] [--map ...]]",
@@ -43,16 +44,20 @@ constexpr CommandInfo kCommands[] = {
      .options = "--upper-out --by-position --by-character --charset --map",
      .read_word = nullptr, .finish = FinishFromPsf, .run = RunFromPsf},
     {.name = "render",
-     .usage = "render FONT.chr -o OUT.png [--scale N] [--text TEXT [--upper UP.chr] [--charset NAME] | --plain]",
+     .usage = "render FONT.chr -o OUT.png [--scale N] [--text TEXT [--upper UP.chr] [--charset NAME] | --plain] "
+              "[--screen WxH [--format bin|c] [--layout L] [--name ID]]",
      .help = "draw the font as the editor's canvas shows it, as a PNG image;\n"
              "--scale N (1 to 16) enlarges every pixel N times;\n"
              "--text TEXT draws TEXT with the font instead, as an 8-pixel-high\n"
              "display shows it (a newline starts a new line): ASCII, or with\n"
              "--charset encoded in that code page, codes 128..255 drawn from\n"
              "--upper; --plain draws the plain sheet that from-png reads,\n"
-             "black on white",
-     .inputs = 1, .output = OutputRule::kRequired, .options = "--scale --text --upper --charset --map --plain",
-     .read_word = nullptr, .finish = FinishRender, .run = RunRender},
+             "black on white; with --screen WxH the text goes into a W x H\n"
+             "display's memory image instead, raw (--format bin, the default)\n"
+             "or a C array (--format c)",
+     .inputs = 1, .output = OutputRule::kRequired,
+     .options = "--scale --text --upper --charset --map --plain --screen --format --layout --name",
+     .read_word = nullptr, .finish = FinishRenderCommand, .run = RunRender},
     {.name = "from-bdf",
      .usage = "from-bdf FONT.bdf -o FONT.chr [--upper-out UP.chr] [--place top|baseline] [--charset NAME] [--map ...]",
      .help = "take the glyphs of codes 0..127 (0..255 with --upper-out) of a BDF\n"
@@ -64,13 +69,16 @@ constexpr CommandInfo kCommands[] = {
      .inputs = 1, .output = OutputRule::kRequired, .options = "--upper-out --place --charset --map",
      .read_word = nullptr, .finish = FinishTwoSheets, .run = RunFromBdf},
     {.name = "to-bdf",
-     .usage = "to-bdf FONT.chr -o FONT.bdf [--upper UP.chr] [--family NAME] [--charset NAME]",
+     .usage = "to-bdf FONT.chr -o FONT.bdf [--upper UP.chr] [--family NAME] [--charset NAME] "
+              "[--proportional [--spacing N] [--space-width N]]",
      .help = "write the font as a BDF 2.1 font of 128 glyphs (256 with --upper),\n"
              "each at its character's code point (U+0000 to U+00FF, or as\n"
              "--charset and --map say); --family NAME names it (by default the\n"
-             "file's name without its extension)",
-     .inputs = 1, .output = OutputRule::kRequired, .options = "--upper --family --charset --map",
-     .read_word = nullptr, .finish = FinishTwoSheets, .run = RunToBdf},
+             "file's name without its extension); --proportional cuts each\n"
+             "glyph's BBX and DWIDTH to its ink",
+     .inputs = 1, .output = OutputRule::kRequired,
+     .options = "--upper --family --charset --map --proportional --spacing --space-width",
+     .read_word = nullptr, .finish = FinishToBdf, .run = RunToBdf},
     {.name = "to-psf",
      .usage = "to-psf FONT.chr -o CONSOLE.psf[.gz] [--upper UP.chr] [--charset NAME] [--psf1]",
      .help = "write a Linux console font of 8 x 8 pixels and 256 glyphs (the\n"
@@ -104,13 +112,7 @@ const CommandInfo* FindCommand(std::string_view name) { return FindRow(Commands(
 
 bool TakesOption(const CommandInfo& command, const OptionInfo& option) {
   if (option.name == "--output") return command.output != OutputRule::kNone;
-  std::string_view rest = command.options;
-  while (!rest.empty()) {
-    const size_t space = rest.find(' ');
-    if (rest.substr(0, space) == option.name) return true;
-    rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
-  }
-  return false;
+  return ListsWord(command.options, option.name);
 }
 
 std::string CommandsTaking(const OptionInfo& option) {

@@ -63,6 +63,7 @@ bool ReadOption(std::span<const std::string> words, size_t& i, std::vector<const
       return false;
     }
   seen.push_back(option);
+  parsed.given.push_back(option->name);
   if (option->value.empty()) {
     if (value) {
       problem = QuoteInput(name) + " takes no value";
@@ -108,6 +109,12 @@ std::string UnexpectedArgument(const CommandInfo& command, std::span<const std::
 }
 
 }  // namespace
+
+bool Given(const ConvertArgs& args, std::string_view name) {
+  for (std::string_view given : args.given)
+    if (given == name) return true;
+  return false;
+}
 
 bool ParseConvertArgs(std::span<const std::string> words, ConvertArgs& parsed, std::string& problem) {
   parsed = {};

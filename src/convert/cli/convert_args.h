@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "convert/exports/export_formats.h"
+#include "convert/exports/screen_image.h"
 #include "convert/glyphs/code_table.h"
 #include "convert/glyphs/glyph_transform.h"
 
@@ -33,6 +34,9 @@ struct ConvertArgs {
   std::string family;
   bool order_given = false;         // from-psf --by-position or --by-character
   bool by_character = false;
+  ScreenSize screen;                // render --screen WxH; 0 x 0 without it
+  bool proportional = false;        // to-bdf --proportional
+  std::vector<std::string_view> given;  // the names of the options given, "--range"
   bool range_given = false;         // --range
   // A font of two sheets: the upper one read (--upper) or written (--upper-out).
   std::string upper;                // empty: none
@@ -47,6 +51,9 @@ struct ConvertArgs {
   GlyphSet glyphs = GlyphSet().set();      // transform: the glyphs its operations change
   std::vector<GlyphOperation> operations;  // transform: run left to right
 };
+
+// Whether the command line gives the option named `name`.
+bool Given(const ConvertArgs& args, std::string_view name);
 
 // The arguments after the program's name. False, with `problem` saying what
 // is wrong, for a command line that cannot be run.

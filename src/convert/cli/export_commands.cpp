@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/message_words.h"
+#include "convert/cli/commands.h"
 #include "convert/cli/export_hints.h"
 #include "convert/cli/file_kinds.h"
 #include "convert/cli/handlers.h"
@@ -62,19 +63,61 @@ std::string GlyphTitle(int n) {
   return n >= 0x20 && n < 0x7F ? number + " '" + static_cast<char>(n) + "'" : number;
 }
 
+// `text` with every `what` replaced by `by`.
+std::string Replaced(std::string text, const std::string& what, const std::string& by) {
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + by.size()))
+    text.replace(at, what.size(), by);
+  return text;
+}
+
 }  // namespace
 
 bool FinishExportOptions(ConvertArgs& args, std::string& problem) {
   if (!FinishTwoSheets(args, problem)) return false;
   const FormatInfo& format = *args.format;
-  const ExportOptions& options = args.export_options;
-  if (!format.text && (!options.name.empty() || options.comments)) {
-    problem = std::string(options.comments ? "--comments" : "--name") + " does not go with --format " +
-              std::string(format.name) + ": raw bytes hold no names or comments";
+  ExportOptions& options = args.export_options;
+  const std::string with = " does not go with --format " + std::string(format.name);
+  if (!format.glyphs && args.command->name != "export") {
+    problem = "--format " + std::string(format.name) + " holds declarations and no glyphs: " +
+              std::string(args.command->name) + " reads the c file they declare (--format c)";
     return false;
   }
-  if (!format.any_layout && options.layout != GlyphLayout::kColumns) {
-    problem = "--format " + std::string(format.name) + " has a fixed layout: --layout takes only columns with it";
+  if (!format.text && (!options.name.empty() || options.comments)) {
+    problem = std::string(options.comments ? "--comments" : "--name") + with + ": raw bytes hold no names or comments";
+    return false;
+  }
+  if (!TakesLayout(format, options.layout)) {
+    if (Given(args, "--layout")) {
+      const size_t last = format.layouts.rfind(' ');
+      problem = "--format " + std::string(format.name) +
+                (last == std::string_view::npos
+                     ? " has a fixed layout: --layout takes only " + std::string(format.layouts) + " with it"
+                     : " takes --layout " + Replaced(std::string(format.layouts.substr(0, last)), " ", ", ") +
+                           " or " + std::string(format.layouts.substr(last + 1)) + " only");
+      return false;
+    }
+    // Its own layout, the first it lists.
+    options.layout = FindLayout(format.layouts.substr(0, format.layouts.find(' ')))->layout;
+  }
+  if (!format.fixed_range.empty()) {
+    if (args.range_given) {
+      problem = "--range" + with + ": " + std::string(format.fixed_range);
+      return false;
+    }
+    // Its table is every code: those of an upper sheet too, empty without one.
+    options.first = 0;
+    options.last = kTwoSheetCodes - 1;
+  } else if (!args.range_given && format.first >= 0) {
+    options.first = format.first;
+    options.last = format.last;
+  }
+  for (std::string_view spacing : {"--spacing", "--space-width", "--monospace"})
+    if (Given(args, spacing) && format.name != "gfx") {
+      problem = std::string(spacing) + " goes only with --format gfx";
+      return false;
+    }
+  if (options.monospace && (Given(args, "--spacing") || Given(args, "--space-width"))) {
+    problem = "--monospace makes every advance 8: --spacing and --space-width do not go with it";
     return false;
   }
   return true;

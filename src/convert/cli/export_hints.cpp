@@ -6,6 +6,13 @@
 
 namespace {
 
+// The first layout a format takes.
+GlyphLayout FirstLayout(const FormatInfo& format) {
+  for (const LayoutInfo& layout : GlyphLayouts())
+    if (TakesLayout(format, layout.layout)) return layout.layout;
+  return GlyphLayout::kColumns;
+}
+
 // A number after `key` in `text`, decimal, or hexadecimal when `hex`.
 std::optional<int> NumberAfter(std::string_view text, std::string_view key, bool hex = false) {
   const size_t at = text.find(key);
@@ -73,11 +80,11 @@ std::optional<ExportReading> FindExportReading(std::string_view text, const Form
   const TextClues clues = CluesOf(text);
   std::vector<const FormatInfo*> formats = {&given_format};
   for (const FormatInfo& format : ExportFormats())
-    if (&format != &given_format) formats.push_back(&format);
+    if (&format != &given_format && format.glyphs) formats.push_back(&format);
   for (const FormatInfo* format : formats) {
     // Only a C array says its layout; any layout reads the other texts alike.
     const bool names_layout = format->shape == CShape::kGlyphArray;
-    std::vector<GlyphLayout> layouts = {format->any_layout ? given.layout : GlyphLayout::kColumns};
+    std::vector<GlyphLayout> layouts = {TakesLayout(*format, given.layout) ? given.layout : FirstLayout(*format)};
     if (names_layout) {
       if (clues.layout) layouts.insert(layouts.begin(), *clues.layout);
       for (const LayoutInfo& layout : GlyphLayouts()) layouts.push_back(layout.layout);
@@ -87,6 +94,8 @@ std::optional<ExportReading> FindExportReading(std::string_view text, const Form
     if (clues.first && clues.last && *clues.last >= *clues.first)
       counts.insert(counts.begin(), *clues.last - *clues.first + 1);
     for (int count = kTwoSheetCodes; count >= 1; --count) counts.push_back(count);
+    // A format of a fixed range (glcdfont's 256 glyphs) is read in that range alone.
+    if (!format->fixed_range.empty()) counts = {kTwoSheetCodes};
     for (int count : counts)
       for (int first : FirstsToTry(clues, given, count))
         for (GlyphLayout layout : layouts) {
@@ -103,6 +112,7 @@ std::optional<ExportReading> FindExportReading(std::string_view text, const Form
 std::string ReadingOptions(const ExportReading& reading) {
   const ExportOptions& options = reading.options;
   std::string words = "--format " + std::string(reading.format->name);
+  if (!reading.format->fixed_range.empty()) return words;
   if (options.first != 0 || options.last != kGlyphCount - 1)
     words += " --range " + std::to_string(options.first) +
              (options.last != options.first ? "-" + std::to_string(options.last) : "");
@@ -131,7 +141,8 @@ std::string ExportHint(std::string_view text, const FormatInfo& given_format, co
 
 std::optional<GlyphLayout> MatchingLayout(std::string_view text, const FormatInfo& format,
                                           const ExportOptions& given, const TwoSheets& font) {
-  if (!format.any_layout || format.shape == CShape::kGlyphArray) return std::nullopt;
+  // Only a format of every layout is tried in the others; a C array says its own.
+  if (!format.layouts.empty() || format.shape == CShape::kGlyphArray) return std::nullopt;
   for (const LayoutInfo& layout : GlyphLayouts()) {
     if (layout.layout == given.layout) continue;
     ExportOptions options = given;

@@ -79,5 +79,16 @@ int RunFromBdf(const ConvertArgs& args) {
 int RunToBdf(const ConvertArgs& args) {
   TwoSheets font;
   if (!ReadTwoSheets(args, font)) return kExitBad;
-  return WriteOutput(args.output, WriteBdfFont(font, CodeCount(args), args.characters, FamilyOf(args)));
+  const BdfProportional proportional{args.export_options.spacing, args.export_options.space_width};
+  return WriteOutput(args.output, WriteBdfFont(font, CodeCount(args), args.characters, FamilyOf(args),
+                                               args.proportional ? &proportional : nullptr));
+}
+
+bool FinishToBdf(ConvertArgs& args, std::string& problem) {
+  for (std::string_view spacing : {"--spacing", "--space-width"})
+    if (Given(args, spacing) && !args.proportional) {
+      problem = std::string(spacing) + " goes with to-bdf only after --proportional";
+      return false;
+    }
+  return FinishTwoSheets(args, problem);
 }

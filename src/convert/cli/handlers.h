@@ -11,13 +11,20 @@ int RunExport(const ConvertArgs& args);
 int RunImport(const ConvertArgs& args);
 int RunCheck(const ConvertArgs& args);
 // What must hold across the export options: a name and comments only in a
-// text, a layout only where the format takes one.
+// text, a layout and a range only where the format takes them (its own
+// default otherwise), the spacing only for gfx, glyphs to read for import
+// and check.
 bool FinishExportOptions(ConvertArgs& args, std::string& problem);
 
 int RunFromPsf(const ConvertArgs& args);
 int RunFromBdf(const ConvertArgs& args);
 int RunToBdf(const ConvertArgs& args);
+// --spacing and --space-width only with --proportional.
+bool FinishToBdf(ConvertArgs& args, std::string& problem);
 int RunToPsf(const ConvertArgs& args);
 
 int RunRender(const ConvertArgs& args);
+// --screen with --text, bin or c, and no --scale; --format, --layout and
+// --name only with --screen; then the rules of the two sheets' FinishRender.
+bool FinishRenderCommand(ConvertArgs& args, std::string& problem);
 int RunFromPng(const ConvertArgs& args);

@@ -42,7 +42,7 @@ std::string ConvertUsage() {
     text += Entry(head, 21, option.help);
   }
   text += "  -                  in place of an input file: standard input\n\nFormats:\n";
-  for (const FormatInfo& format : ExportFormats()) text += Entry("  " + std::string(format.name), 12, format.consumer);
+  for (const FormatInfo& format : ExportFormats()) text += Entry("  " + std::string(format.name), 14, format.consumer);
   text += "\nLayouts:\n";
   for (const LayoutInfo& layout : GlyphLayouts()) text += Entry("  " + std::string(layout.name), 15, layout.meaning);
   text += "\nOperations of transform:\n" + TransformOperationsHelp() +

@@ -19,14 +19,53 @@ bool ApplyOutput(std::string_view value, ConvertArgs& args, std::string& problem
   return true;
 }
 
+// A whole number from `low` to `high`, all of `value`.
+bool ReadWhole(std::string_view value, int low, int high, int& number) {
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  return error == std::errc() && end == value.data() + value.size() && number >= low && number <= high;
+}
+
+bool ApplyWhole(std::string_view value, std::string_view option, int low, int high, int& number,
+                std::string& problem) {
+  if (ReadWhole(value, low, high, number)) return true;
+  problem = std::string(option) + " takes a whole number from " + std::to_string(low) + " to " +
+            std::to_string(high);
+  return false;
+}
+
 bool ApplyScale(std::string_view value, ConvertArgs& args, std::string& problem) {
-  int scale = 0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), scale);
-  if (error != std::errc() || end != value.data() + value.size() || scale < 1 || scale > kMaxRenderScale) {
-    problem = "--scale takes a whole number from 1 to " + std::to_string(kMaxRenderScale);
+  return ApplyWhole(value, "--scale", 1, kMaxRenderScale, args.scale, problem);
+}
+
+bool ApplySpacing(std::string_view value, ConvertArgs& args, std::string& problem) {
+  return ApplyWhole(value, "--spacing", 0, 8, args.export_options.spacing, problem);
+}
+
+bool ApplySpaceWidth(std::string_view value, ConvertArgs& args, std::string& problem) {
+  return ApplyWhole(value, "--space-width", 0, 16, args.export_options.space_width, problem);
+}
+
+bool ApplyMonospace(std::string_view, ConvertArgs& args, std::string&) {
+  args.export_options.monospace = true;
+  return true;
+}
+
+bool ApplyProportional(std::string_view, ConvertArgs& args, std::string&) {
+  args.proportional = true;
+  return true;
+}
+
+bool ApplyScreen(std::string_view value, ConvertArgs& args, std::string& problem) {
+  const size_t x = value.find('x');
+  ScreenSize size;
+  if (x == std::string_view::npos || !ReadWhole(value.substr(0, x), 8, kMaxScreenSide, size.width) ||
+      !ReadWhole(value.substr(x + 1), 8, kMaxScreenSide, size.height) || size.height % 8 != 0) {
+    problem = "--screen takes WxH, the display's width and height in pixels: W from 8 to " +
+              std::to_string(kMaxScreenSide) + ", H a multiple of 8 up to " + std::to_string(kMaxScreenSide) +
+              " (128x64), not " + Quoted(value);
     return false;
   }
-  args.scale = scale;
+  args.screen = size;
   return true;
 }
 
@@ -157,20 +196,29 @@ bool ApplyGlyphs(std::string_view value, ConvertArgs& args, std::string& problem
 
 constexpr OptionInfo kOptions[] = {
     {"--output", "-o", "FILE", ApplyOutput, "the file to write; - is standard output"},
-    {"--format", "", "F", ApplyFormat, "the export's format (default dt)"},
+    {"--format", "", "F", ApplyFormat, "the export's format (default dt); render --screen: bin or c"},
     {"--layout", "", "L", ApplyLayout, "the order of a glyph's bytes and bits (default columns)"},
     {"--range", "", "A-B", ApplyRange,
      "only glyphs A to B, or glyph A alone, of 0 to 127 (0 to\n"
      "255 with the upper sheet); each number decimal, 0x hex or\n"
      "a quoted character: 32-126, 0x41-0x5A, 'A'-'Z', 65;\n"
-     "import leaves the rest empty"},
+     "import leaves the rest empty (gfx: 32-126 without it;\n"
+     "glcdfont: always all 256)"},
     {"--name", "", "ID", ApplyName,
      "the C array's name (default font); a label line ID: before\nan assembler table"},
     {"--comments", "", "", ApplyComments, "end each glyph with its number and character"},
     {"--by-position", "", "", ApplyByPosition, "from-psf: glyphs by their place in the font (default)"},
     {"--by-character", "", "", ApplyByCharacter,
      "from-psf: the glyph of each character U+0000..U+007F\nthat the font's Unicode table names"},
+    {"--spacing", "", "N", ApplySpacing,
+     "gfx, to-bdf --proportional: pixels after a glyph's ink (0 to 8,\ndefault 1)"},
+    {"--space-width", "", "N", ApplySpaceWidth,
+     "gfx, to-bdf --proportional: the advance of an empty glyph\n(0 to 16, default 3)"},
+    {"--monospace", "", "", ApplyMonospace, "gfx: every glyph advances 8 pixels"},
     {"--scale", "", "N", ApplyScale, "render: every pixel N times larger (1 to 16)"},
+    {"--screen", "", "WxH", ApplyScreen,
+     "render: draw --text into a W x H display's memory image\n(--format bin or c, --layout columns: pages)"},
+    {"--proportional", "", "", ApplyProportional, "to-bdf: each glyph cut to its ink plus --spacing"},
     {"--text", "", "TEXT", ApplyText, "render: draw TEXT with the font instead of the sheet"},
     {"--plain", "", "", ApplyPlain,
      "render: the plain sheet that from-png reads: 128 x 64 pixels\n"

@@ -8,6 +8,7 @@
 #include "convert/cli/io.h"
 #include "convert/cli/two_sheets.h"
 #include "convert/edges/png.h"
+#include "convert/exports/screen_image.h"
 #include "convert/fonts/sheet_image.h"
 #include "convert/glyphs/text_preview.h"
 #include "files/font_file.h"
@@ -30,21 +31,39 @@ int WritePng(const std::string& path, const RgbImage& image) {
   return WriteOutput(path, png);
 }
 
-// render --text with --charset: the text in that code page, codes from 128
-// on drawn from the upper sheet.
-int RenderEncodedText(const ConvertArgs& args, const TwoSheets& font) {
-  std::vector<std::vector<uint8_t>> lines;
+// The lines of --text as codes: in the code page of --charset and --map, codes
+// from 128 on drawn from the upper sheet, or ASCII; false once the message is out.
+bool TextCodes(const ConvertArgs& args, std::vector<std::vector<uint8_t>>& lines) {
+  if (!args.charset_given && args.map.empty()) {
+    TextPreviewFacts facts;
+    const TextPreviewError error = SplitTextLines(args.text, lines, facts);
+    if (error == TextPreviewError::kNone) return true;
+    Fail("--text: " + DescribeTextPreviewError(error, facts, args.text));
+    return false;
+  }
   EncodeFacts encoded;
   const std::string table = (args.charset_given ? args.charset : std::string("ISO-8859-1")) +
                             (args.map.empty() ? "" : " with --map");
   const EncodeProblem problem = EncodeText(args.text, args.characters, lines, encoded);
-  if (problem != EncodeProblem::kNone) return Fail("--text: " + DescribeEncodeProblem(problem, encoded, table));
+  if (problem != EncodeProblem::kNone) {
+    Fail("--text: " + DescribeEncodeProblem(problem, encoded, table));
+    return false;
+  }
   if (args.upper.empty())
     for (const std::vector<uint8_t>& line : lines)
       for (uint8_t code : line)
-        if (code >= kGlyphCount)
-          return Fail("--text: " + QuotedCharacter(static_cast<uint32_t>(args.characters[code])) + " is code " +
-                      GlyphNumber(code) + " of " + table + ", in the upper sheet: give --upper UP.chr");
+        if (code >= kGlyphCount) {
+          Fail("--text: " + QuotedCharacter(static_cast<uint32_t>(args.characters[code])) + " is code " +
+               GlyphNumber(code) + " of " + table + ", in the upper sheet: give --upper UP.chr");
+          return false;
+        }
+  return true;
+}
+
+// render --text with --charset: the text in that code page.
+int RenderEncodedText(const ConvertArgs& args, const TwoSheets& font) {
+  std::vector<std::vector<uint8_t>> lines;
+  if (!TextCodes(args, lines)) return kExitBad;
   RgbImage image;
   TextPreviewFacts facts;
   const TextPreviewError error = RenderCodeLines(font, lines, args.scale, image, facts);
@@ -52,9 +71,51 @@ int RenderEncodedText(const ConvertArgs& args, const TwoSheets& font) {
   return WritePng(args.output, image);
 }
 
+// render --screen: the text drawn into a display's memory image, raw or as a C array.
+int RenderScreen(const ConvertArgs& args) {
+  TwoSheets font;
+  std::vector<std::vector<uint8_t>> lines;
+  if (!ReadTwoSheets(args, font) || !TextCodes(args, lines)) return kExitBad;
+  const GlyphLayout layout = args.export_options.layout;
+  const std::string image = DrawScreen(font, lines, args.screen, layout);
+  if (args.format->name == "bin") return WriteOutput(args.output, image);
+  const std::string name = args.export_options.name.empty() ? "screen" : args.export_options.name;
+  return WriteOutput(args.output, ScreenAsC(image, name, args.screen, layout));
+}
+
 }  // namespace
 
+bool FinishRenderCommand(ConvertArgs& args, std::string& problem) {
+  if (!Given(args, "--screen")) {
+    for (std::string_view option : {"--format", "--layout", "--name"})
+      if (Given(args, option)) {
+        problem = std::string(option) + " goes with render only after --screen WxH";
+        return false;
+      }
+    return FinishRender(args, problem);
+  }
+  if (Given(args, "--scale")) {
+    problem = "--scale does not go with --screen: a display's image has one bit a pixel";
+    return false;
+  }
+  if (!args.text_given) {
+    problem = "--screen draws --text TEXT: give the text to draw";
+    return false;
+  }
+  if (!Given(args, "--format")) args.format = FindFormat("bin");
+  if (args.format->name != "bin" && args.format->name != "c") {
+    problem = "render --screen writes --format bin or c, not " + std::string(args.format->name);
+    return false;
+  }
+  if (args.format->name == "bin" && Given(args, "--name")) {
+    problem = "--name does not go with --format bin: raw bytes hold no names";
+    return false;
+  }
+  return FinishRender(args, problem);
+}
+
 int RunRender(const ConvertArgs& args) {
+  if (Given(args, "--screen")) return RenderScreen(args);
   if (args.output != "-" && !EndsInPng(args.output))
     return Fail("render writes a PNG image: the output name must end in .png (or be -), not " +
                 NameOf(args.output));

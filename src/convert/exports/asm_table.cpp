@@ -1,5 +1,9 @@
 #include "convert/exports/asm_table.h"
 
+#include <utility>
+
+#include "convert/exports/c_table.h"
+
 namespace {
 
 bool ReadDataLine(TextReader& reader, const AsmDialect& dialect, uint8_t* values,
@@ -23,6 +27,47 @@ bool ReadDataLine(TextReader& reader, const AsmDialect& dialect, uint8_t* values
   return true;
 }
 
+// "NAME_FIRST equ D'32'\nNAME_COUNT equ D'96'\n" in the dialect.
+std::string Constants(const std::string& prefix, const ExportOptions& options, const AsmDialect& dialect) {
+  const AsmConstant& c = dialect.constant;
+  std::string text;
+  for (const auto& [suffix, value] : {std::pair{"_FIRST", options.first}, std::pair{"_COUNT", options.Count()}}) {
+    text += std::string(c.lead) + prefix + suffix + std::string(c.between) + std::string(c.open) +
+            std::to_string(value) + std::string(c.close) + "\n";
+  }
+  return text;
+}
+
+// The constants and the label line, whether or not --name asked for them.
+// The first constant's name gives the prefix; the label is the name whose
+// upper case it is.
+bool ReadNameLines(TextReader& reader, const ExportOptions& options, const AsmDialect& dialect,
+                   std::string_view text, ExportParseError& error) {
+  TextReader probe(text);
+  probe.TakeLiteral(dialect.constant.lead);
+  std::string prefix(probe.TakeIdentifier());
+  if (prefix.ends_with("_FIRST")) prefix.resize(prefix.size() - 6);
+  prefix = prefix.empty() ? "ID" : MacroPrefix(prefix);
+  if (!ReadFixedText(reader, Constants(prefix, options, dialect), error)) return false;
+  // A label export would refuse for --name, as the C reader refuses such a name.
+  TextReader label = reader;
+  const std::string_view word = label.TakeIdentifier();
+  if (IsCKeyword(word)) {
+    error = reader.Fail(ExportError::kKeywordName);
+    error.expected = word;
+    return false;
+  }
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    const int c = reader.Peek();
+    if ((c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c) != static_cast<unsigned char>(prefix[i])) {
+      error = reader.Fail(ExportError::kExpectedText, 0, prefix.substr(i) + ":");
+      return false;
+    }
+    reader.Take();
+  }
+  return ReadFixedText(reader, ":\n", error);
+}
+
 }  // namespace
 
 std::string AsmGlyphLines(const GlyphBytes& bytes, const AsmDialect& dialect) {
@@ -42,7 +87,7 @@ std::string AsmGlyphLines(const GlyphBytes& bytes, const AsmDialect& dialect) {
 std::string AsmTable(const ExportOptions& options, const AsmDialect& dialect,
                      const std::vector<std::string>& glyph_lines) {
   std::string text;
-  if (!options.name.empty()) text += options.name + ":\n";
+  if (!options.name.empty()) text += Constants(MacroPrefix(options.name), options, dialect) + options.name + ":\n";
   for (int i = 0; i < options.Count(); ++i) {
     text += glyph_lines[i];
     if (options.comments) {
@@ -69,24 +114,13 @@ bool ReadAsmTable(std::string_view text, const ExportOptions& options, const Asm
   const int lines_per_glyph = kGlyphBytes / dialect.values_per_line;
   int lines = options.Count() * lines_per_glyph;
   reader.SetLines(lines);
-  // A label line, whether or not --name asked for one.
-  if (reader.Peek() != ' ' && reader.Peek() != -1 && reader.Peek() != '\n') {
-    const ExportParseError at_label = reader.Fail(ExportError::kKeywordName);
-    const std::string_view label = reader.TakeIdentifier();
-    if (label.empty()) {
-      error = reader.Fail(ExportError::kBadPrefix, 0, dialect.directive);
-      return false;
-    }
-    if (IsCKeyword(label)) {
-      error = at_label;
-      error.expected = label;
-      return false;
-    }
-    if (!reader.TakeLiteral(":\n")) {
-      error = reader.Fail(ExportError::kExpectedText, 0, ":");
-      return false;
-    }
-    reader.SetLines(++lines);
+  // The constants and a label line, whether or not --name asked for them.
+  TextReader ahead = reader;
+  if (!ahead.TakeIdentifier().empty() ||
+      (!dialect.constant.lead.empty() && reader.Next(dialect.constant.lead.substr(0, 1)))) {
+    lines += 3;
+    reader.SetLines(lines);
+    if (!ReadNameLines(reader, options, dialect, text, error)) return false;
   }
   reader.SetLineValues(dialect.values_per_line);
   TwoSheets read;

@@ -1,7 +1,9 @@
 // A font as an assembler data table: one or more lines per glyph of a data
 // directive and its values, an optional label line before them, and an
-// optional comment at the end of each glyph. The assembler formats differ
-// only in their dialect.
+// optional comment at the end of each glyph. With a label come two constants
+// before it, ID_FIRST and ID_COUNT (ID in upper case), the first code and the
+// count in decimal, so a lookup need not spell them. The assembler formats
+// differ only in their dialect.
 #pragma once
 
 #include <string>
@@ -12,12 +14,22 @@
 #include "convert/glyphs/glyph_layout.h"
 #include "convert/exports/text_reader.h"
 
+// How a dialect defines a constant: LEAD NAME BETWEEN OPEN value CLOSE, the
+// value in decimal whatever the assembler's default radix.
+struct AsmConstant {
+  std::string_view lead;     // ".equ " or nothing, from column 1
+  std::string_view between;  // " equ ", ", ", " = ", ": EQU "
+  std::string_view open;     // "D'" where the default radix is not ten
+  std::string_view close;
+};
+
 struct AsmDialect {
   std::string_view directive;      // what starts each data line, its indent included
   HexStyle hex;
   int values_per_line;             // 8, or 1: a glyph is 8 / values_per_line lines
   std::string_view comment_open;   // " ; " or " /* "
   std::string_view comment_close;  // "" or " */"
+  AsmConstant constant;
 };
 
 // The lines of one glyph, without the LF after the last.

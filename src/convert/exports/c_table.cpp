@@ -12,11 +12,15 @@ GlyphLayout LayoutOf(const ExportOptions& options, CShape shape) {
   return shape == CShape::kGlyphArray ? options.layout : GlyphLayout::kColumns;
 }
 
-std::string UpperCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
+// The glyphs the table holds: the range, or all 256 of a glcdfont table.
+ExportOptions TableRange(ExportOptions options, CShape shape) {
+  if (shape == CShape::kGlcdfont) {
+    options.first = 0;
+    options.last = kGlcdfontGlyphs - 1;
+  }
+  return options;
 }
+
 
 std::string HexByte(int value) {
   std::string text;
@@ -26,7 +30,7 @@ std::string HexByte(int value) {
 
 // Everything before the first glyph, for an array named `name`.
 std::string Head(const ExportOptions& options, CShape shape, const std::string& name) {
-  const std::string macro = UpperCase(name);
+  const std::string macro = MacroPrefix(name);
   const std::string count = std::to_string(options.Count());
   std::string what;
   std::string declarator;
@@ -41,7 +45,7 @@ std::string Head(const ExportOptions& options, CShape shape, const std::string& 
       declarator = name + "[" + std::to_string(4 + kGlyphBytes * options.Count()) + "]";
       break;
     case CShape::kGlcdfont:
-      what = "5 bytes each (pixel columns 0 to 4), layout columns";
+      what = "5 bytes each (pixel columns 0 to 4), layout columns, indexed font[c * 5]";
       declarator = name + "[" + std::to_string(5 * options.Count()) + "]";
       break;
   }
@@ -49,10 +53,8 @@ std::string Head(const ExportOptions& options, CShape shape, const std::string& 
                      " to " + std::to_string(options.last) + ", " + what +
                      "; written by glimmerdot-convert. */\n"
                      "#include <stdint.h>\n"
-                     "\n"
-                     "#ifndef " + macro + "_STORAGE\n"
-                     "#define " + macro + "_STORAGE\n"
-                     "#endif\n"
+                     "\n" +
+                     StorageMacro(macro, shape != CShape::kGlyphArray) +
                      "\n"
                      "#define " + macro + "_FIRST " + std::to_string(options.first) + "\n"
                      "#define " + macro + "_COUNT " + count + "\n"
@@ -69,20 +71,14 @@ constexpr std::string_view kTail = "};\n";
 std::string_view RowStart(CShape shape) { return shape == CShape::kGlyphArray ? "  { " : "  "; }
 std::string_view RowEnd(CShape shape) { return shape == CShape::kGlyphArray ? " }," : ","; }
 
-// Takes `expected` from the reader; false at the first byte that differs.
-// `values` counts the values of the line before it, for the message.
-bool ReadFixedText(TextReader& reader, std::string_view expected, ExportParseError& error,
-                   int values = 0) {
-  for (size_t i = 0; i < expected.size(); ++i) {
-    if (reader.Peek() != static_cast<unsigned char>(expected[i])) {
-      const std::string_view rest = expected.substr(i);
-      // An empty expected text is the end of the line.
-      error = reader.Fail(ExportError::kExpectedText, values, rest.substr(0, rest.find('\n')));
-      return false;
-    }
-    reader.Take();
+std::string RowText(CShape shape, const GlyphBytes& bytes) {
+  std::string text(RowStart(shape));
+  for (int k = 0; k < BytesPerGlyph(shape); ++k) {
+    if (k > 0) text += ", ";
+    AppendHexValue(text, bytes[k], HexStyle::kC);
   }
-  return true;
+  text += RowEnd(shape);
+  return text;
 }
 
 bool ReadRow(TextReader& reader, CShape shape, uint8_t* values, ExportParseError& error) {
@@ -113,16 +109,31 @@ std::string ArrayName(const ExportOptions& options) {
   return options.name.empty() ? "font" : options.name;
 }
 
-std::string WriteCArray(const TwoSheets& font, const ExportOptions& options, CShape shape) {
+std::string MacroPrefix(const std::string& name) {
+  std::string text = name;
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+std::string StorageMacro(const std::string& prefix, bool flash_on_avr) {
+  const std::string storage = prefix + "_STORAGE";
+  if (!flash_on_avr) return "#ifndef " + storage + "\n#define " + storage + "\n#endif\n";
+  return "#ifndef " + storage + "\n"
+         "#if defined(__AVR__)\n"
+         "#include <avr/pgmspace.h>\n"
+         "#define " + storage + " PROGMEM\n"
+         "#else\n"
+         "#define " + storage + "\n"
+         "#endif\n"
+         "#endif\n";
+}
+
+std::string WriteCArray(const TwoSheets& font, const ExportOptions& asked, CShape shape) {
+  const ExportOptions options = TableRange(asked, shape);
   std::string text = Head(options, shape, ArrayName(options));
   for (int n = options.first; n <= options.last; ++n) {
-    const GlyphBytes bytes = CodeToBytes(font, n, LayoutOf(options, shape));
-    text += RowStart(shape);
-    for (int k = 0; k < BytesPerGlyph(shape); ++k) {
-      if (k > 0) text += ", ";
-      AppendHexValue(text, bytes[k], HexStyle::kC);
-    }
-    text += RowEnd(shape);
+    text += RowText(shape, CodeToBytes(font, n, LayoutOf(options, shape)));
     if (options.comments) text += " /* " + GlyphComment(n, options.characters) + " */";
     text += '\n';
   }
@@ -130,8 +141,9 @@ std::string WriteCArray(const TwoSheets& font, const ExportOptions& options, CSh
   return text;
 }
 
-bool ReadCArray(std::string_view text, const ExportOptions& options, CShape shape,
+bool ReadCArray(std::string_view text, const ExportOptions& asked, CShape shape,
                 TwoSheets& font, ExportParseError& error) {
+  const ExportOptions options = TableRange(asked, shape);
   TextReader reader(text);
   // The name holds no line break: the count of lines does not wait for it.
   const std::string frame = Head(options, shape, ArrayName(options));
@@ -164,7 +176,8 @@ bool ReadCArray(std::string_view text, const ExportOptions& options, CShape shap
   return FinishReading(reader, read, font, error);
 }
 
-std::vector<int> GlyphsWiderThanFive(const TwoSheets& font, const ExportOptions& options) {
+std::vector<int> GlyphsWiderThanFive(const TwoSheets& font, const ExportOptions& asked) {
+  const ExportOptions options = TableRange(asked, CShape::kGlcdfont);
   std::vector<int> wide;
   for (int n = options.first; n <= options.last; ++n) {
     const GlyphBytes bytes = CodeToBytes(font, n, GlyphLayout::kColumns);

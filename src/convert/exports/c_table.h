@@ -2,7 +2,9 @@
 // the type and the name, so that a build can put it in flash without editing
 // the file, and #defines of the first glyph and the count. Three shapes share
 // the frame: 8 bytes a glyph in any layout, u8x8's tiles behind their 4-byte
-// header, and the 5-byte glyphs of the classic 5 x 8 display fonts.
+// header, and the 5-byte glyphs of the classic 5 x 8 display fonts. The
+// libraries behind the last two read their fonts with pgm_read_byte, so on
+// AVR their storage macro is PROGMEM unless the build defines it.
 #pragma once
 
 #include <string>
@@ -16,11 +18,22 @@ enum class CShape {
   kNone,       // not a C text
   kGlyphArray, // name[COUNT][8], a glyph a row
   kU8x8,       // name[4 + 8 COUNT]: first code, last code, tile width 1, tile height 1, tiles
-  kGlcdfont,   // name[5 COUNT]: pixel columns 0 to 4 of each glyph
+  kGlcdfont,   // name[1280]: pixel columns 0 to 4 of all 256 codes, 128..255 the upper sheet's
 };
+
+// The glyphs a glcdfont table holds, whatever the range: its readers index
+// font[c * 5] for every byte c of a text and know no first code.
+inline constexpr int kGlcdfontGlyphs = 256;
 
 // "font" when no name is given.
 std::string ArrayName(const ExportOptions& options);
+
+// The prefix of the array's macros: its name in upper case.
+std::string MacroPrefix(const std::string& name);
+
+// "#ifndef PREFIX_STORAGE ... #endif": the storage macro's default, nothing
+// or, with `flash_on_avr`, PROGMEM when the compiler targets AVR.
+std::string StorageMacro(const std::string& prefix, bool flash_on_avr);
 
 std::string WriteCArray(const TwoSheets& font, const ExportOptions& options, CShape shape);
 
@@ -30,6 +43,6 @@ std::string WriteCArray(const TwoSheets& font, const ExportOptions& options, CSh
 bool ReadCArray(std::string_view text, const ExportOptions& options, CShape shape,
                 TwoSheets& font, ExportParseError& error);
 
-// The glyphs of the range with ink in pixel columns 5 to 7, which a 5-byte
-// glyph cannot hold.
+// The glyphs of the table with ink in pixel columns 5 to 7, which a 5-byte
+// glyph cannot hold: those of the range, for glcdfont all 256.
 std::vector<int> GlyphsWiderThanFive(const TwoSheets& font, const ExportOptions& options);

@@ -2,33 +2,53 @@
 
 #include "common/table_rows.h"
 #include "convert/exports/bin_format.h"
+#include "convert/exports/c_header.h"
+#include "convert/exports/gfx_font.h"
+#include "convert/exports/micropython_font.h"
 
 namespace {
+
+// gpasm's default radix is hexadecimal: decimal values say so.
+constexpr AsmConstant kGpasmConstant = {"", " equ ", "D'", "'"};
 
 constexpr FormatInfo kFormats[] = {
     // The editor's own Export: gpasm and MPASM turn each line into RETLW words.
     {.name = "dt", .consumer = "gpasm and MPASM: \"  dt  \" lines (the editor's Export)",
-     .dialect = {"  dt  ", HexStyle::kC, 8, " ; ", ""}},
+     .dialect = {"  dt  ", HexStyle::kC, 8, " ; ", "", kGpasmConstant}},
     {.name = "retlw", .consumer = "pic-as and gpasm: \"  retlw\" lines, one a byte",
-     .dialect = {"  retlw ", HexStyle::kC, 1, " ; ", ""}},
+     .dialect = {"  retlw ", HexStyle::kC, 1, " ; ", "", kGpasmConstant}},
     {.name = "db", .consumer = "PIC18 table reads (one byte of flash a byte), gpasm: \"  db\" lines",
-     .dialect = {"  db  ", HexStyle::kC, 8, " ; ", ""}},
+     .dialect = {"  db  ", HexStyle::kC, 8, " ; ", "", kGpasmConstant}},
     {.name = "gas", .consumer = "GNU as, avr-as, arm-none-eabi-as: \".byte 0x7C\" lines",
-     .dialect = {"  .byte ", HexStyle::kC, 8, " /* ", " */"}},
+     .dialect = {"  .byte ", HexStyle::kC, 8, " /* ", " */", {".equ ", ", ", "", ""}}},
     {.name = "avra", .consumer = "avrasm2-compatible AVR assemblers (avra): \".db 0x7C\" lines",
-     .dialect = {"  .db ", HexStyle::kC, 8, " ; ", ""}},
+     .dialect = {"  .db ", HexStyle::kC, 8, " ; ", "", {".equ ", " = ", "", ""}}},
     {.name = "ca65", .consumer = "cc65's ca65 (6502): \".byte $7C\" lines",
-     .dialect = {"  .byte ", HexStyle::kDollar, 8, " ; ", ""}},
+     .dialect = {"  .byte ", HexStyle::kDollar, 8, " ; ", "", {"", " = ", "", ""}}},
     {.name = "intel", .consumer = "Intel-syntax Z80/8080 assemblers (pasmo, z80asm): \"DB 07CH\" lines",
-     .dialect = {"  DB ", HexStyle::kIntel, 8, " ; ", ""}},
+     // z80asm refuses an EQU label without its colon.
+     .dialect = {"  DB ", HexStyle::kIntel, 8, " ; ", "", {"", ": EQU ", "", ""}}},
     {.name = "c", .consumer = "any C99 compiler: const uint8_t font[COUNT][8]", .shape = CShape::kGlyphArray},
     {.name = "bin", .consumer = "raw bytes, 8 a glyph, for incbin or objcopy", .text = false,
      .write = WriteBin, .read = ReadBin},
-    {.name = "u8x8", .consumer = "u8g2's u8x8 font format as a C array (columns only)",
-     .any_layout = false, .shape = CShape::kU8x8},
-    {.name = "glcdfont", .consumer = "the classic 5 x 8 display font, 5 bytes a glyph, as a C array (columns only)",
-     .any_layout = false, .shape = CShape::kGlcdfont,
+    {.name = "h", .consumer = "the declarations of the c array, for a font used from several C files",
+     .glyphs = false, .write = WriteCHeader},
+    {.name = "u8x8", .consumer = "u8g2's u8x8 font format as a C array (columns only; in flash on AVR)",
+     .layouts = "columns", .shape = CShape::kU8x8},
+    {.name = "glcdfont",
+     .consumer = "the classic 5 x 8 display font as a C array: 5 bytes a glyph,\n"
+                 "all 256 glyphs (columns only; in flash on AVR)",
+     .layouts = "columns", .fixed_range = "its readers index font[c * 5] for every byte c, 0 to 255, with no first code",
+     .shape = CShape::kGlcdfont,
      .limit = {"pixel columns 0 to 4 only", "pixels in columns 5 to 7", GlyphsWiderThanFive}},
+    {.name = "gfx",
+     .consumer = "Adafruit GFX proportional fonts: a GFXfont in PROGMEM, each glyph\n"
+                 "cut to its ink (rows only; glyphs 32 to 126 by default)",
+     .layouts = "rows", .first = 32, .last = 126, .write = WriteGfx, .read = ReadGfx},
+    {.name = "micropython",
+     .consumer = "a MicroPython font module for its display drivers and Writer\n"
+                 "(columns, rows or rows-lsb)",
+     .layouts = "columns rows rows-lsb", .write = WriteMicroPython, .read = ReadMicroPython},
 };
 
 bool IsAsmTable(const FormatInfo& format) { return !format.dialect.directive.empty(); }
@@ -41,6 +61,10 @@ const FormatInfo* FindFormat(std::string_view name) { return FindRow(ExportForma
 
 std::string FormatNames() { return RowNames(ExportFormats()); }
 
+bool TakesLayout(const FormatInfo& format, GlyphLayout layout) {
+  return format.layouts.empty() || ListsWord(format.layouts, LayoutName(layout));
+}
+
 std::string WriteExport(const FormatInfo& format, const TwoSheets& font, const ExportOptions& options) {
   if (IsAsmTable(format)) return WriteAsmTable(font, options, format.dialect);
   if (format.shape != CShape::kNone) return WriteCArray(font, options, format.shape);
@@ -51,6 +75,11 @@ bool ReadExport(const FormatInfo& format, std::string_view file, const ExportOpt
                 TwoSheets& font, ExportParseError& error) {
   if (IsAsmTable(format)) return ReadAsmTable(file, options, format.dialect, font, error);
   if (format.shape != CShape::kNone) return ReadCArray(file, options, format.shape, font, error);
+  if (format.read == nullptr) {
+    error = {};
+    error.kind = ExportError::kNoGlyphs;
+    return false;
+  }
   return format.read(file, options, font, error);
 }
 

@@ -31,8 +31,13 @@ struct FormatLimit {
 struct FormatInfo {
   std::string_view name;
   std::string_view consumer;  // who reads it, for --help and the manual
-  bool any_layout = true;     // false: columns only
+  std::string_view layouts{};  // the layouts it takes, by spaces; empty: every one
   bool text = true;           // false: raw bytes, so no name and no comments
+  // Its own glyphs without --range (gfx: printable ASCII); -1: every code of the font.
+  int first = -1;
+  int last = -1;
+  std::string_view fixed_range{};  // why it takes no --range; empty: it takes one
+  bool glyphs = true;         // false: declarations only, which import and check cannot read
   AsmDialect dialect{};       // an assembler table, when its directive is set
   CShape shape = CShape::kNone;  // a C text, unless kNone
   ExportWriter write = nullptr;  // a format of its own: its writer and reader
@@ -44,6 +49,8 @@ std::span<const FormatInfo> ExportFormats();  // the first is the default
 
 // Null for an unknown name.
 const FormatInfo* FindFormat(std::string_view name);
+
+bool TakesLayout(const FormatInfo& format, GlyphLayout layout);
 
 // "a, b, c": every name of the table, for messages.
 std::string FormatNames();

@@ -1,6 +1,7 @@
 // What an export is asked for besides its format: the layout of a glyph's
 // bytes, the glyphs it holds (of 0..255 with the upper sheet), a name and
-// comments with the character of each code.
+// comments with the character of each code, and the spacing of the
+// proportional formats.
 #pragma once
 
 #include <string>
@@ -15,5 +16,10 @@ struct ExportOptions {
   std::string name;            // the label or array name; empty: none (C: "font")
   bool comments = false;       // each glyph ends with its number and character
   CodeTable characters = AsciiCodes();  // the character a comment names for each code
+  // gfx: the pixels after a glyph's ink, the advance of an empty glyph, and
+  // every advance 8 with `monospace`.
+  int spacing = 1;
+  int space_width = 3;
+  bool monospace = false;
   int Count() const { return last - first + 1; }
 };

@@ -1,5 +1,6 @@
 #include "convert/exports/text_reader.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/message_words.h"
@@ -241,6 +242,7 @@ std::string DescribeExportError(const ExportParseError& error) {
     case ExportError::kKeywordName:
       what = "the name " + Quoted(error.expected) + " is a C keyword, which export does not take as --name";
       break;
+    case ExportError::kNoGlyphs: return "this format holds declarations only, no glyphs to read";
     case ExportError::kWrongSize:
       return std::to_string(error.size) + " bytes, where this export is " +
              std::to_string(error.expected_size) + " bytes";
@@ -275,4 +277,38 @@ bool ReadComment(TextReader& reader, std::string_view open, std::string_view clo
   }
   for (size_t i = 0; i < body.size(); ++i) reader.Take();
   return true;
+}
+
+bool ReadFixedText(TextReader& reader, std::string_view expected, ExportParseError& error, int values) {
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (reader.Peek() != static_cast<unsigned char>(expected[i])) {
+      const std::string_view rest = expected.substr(i);
+      // An empty expected text is the end of the line.
+      error = reader.Fail(ExportError::kExpectedText, values, rest.substr(0, rest.find('\n')));
+      return false;
+    }
+    reader.Take();
+  }
+  return true;
+}
+
+bool MatchesWritten(std::string_view text, std::initializer_list<std::string> written,
+                    ExportParseError& error) {
+  bool first = true;
+  for (const std::string& candidate : written) {
+    TextReader reader(text);
+    reader.SetLines(static_cast<int>(std::count(candidate.begin(), candidate.end(), '\n')));
+    ExportParseError failed;
+    if (ReadFixedText(reader, candidate, failed)) {
+      if (reader.AtEnd()) {
+        error = {};
+        return true;
+      }
+      failed = reader.Fail(ExportError::kTooManyLines);
+    }
+    const bool further = failed.line > error.line || (failed.line == error.line && failed.column > error.column);
+    if (first || further) error = failed;
+    first = false;
+  }
+  return false;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,7 @@ enum class ExportError {
   kBadName,            // an array name that is no identifier
   kKeywordName,        // an array name or a label that is a C keyword, as export refuses for --name
   kWrongSize,          // a raw binary of the wrong length
+  kNoGlyphs,           // a format of declarations only, which holds no glyphs to read
 };
 
 struct ExportParseError {
@@ -112,6 +114,19 @@ bool ReadComment(TextReader& reader, std::string_view open, std::string_view clo
 // is an error; otherwise `read` becomes `sheet` and `error` is cleared.
 bool FinishReading(const TextReader& reader, const TwoSheets& read, TwoSheets& font,
                    ExportParseError& error);
+
+// Takes `expected` from the reader; false at the first byte that differs,
+// with the rest of that line of `expected` as what belongs there. `values`
+// counts the values of the line before it, for the message.
+bool ReadFixedText(TextReader& reader, std::string_view expected, ExportParseError& error,
+                   int values = 0);
+
+// The reader of a format whose whole text follows from its glyphs: `text`
+// must equal one of `written`, what the writer writes from the glyphs read
+// out of `text` (with and without comments, say). On failure `error` is that
+// of the text it follows furthest, at its line and column.
+bool MatchesWritten(std::string_view text, std::initializer_list<std::string> written,
+                    ExportParseError& error);
 
 // One value in `style`; false with `error` set when it is not there. `values`
 // counts the values of the line before it, for the message.

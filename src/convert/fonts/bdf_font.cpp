@@ -9,6 +9,7 @@
 
 #include "common/message_words.h"
 #include "convert/glyphs/glyph_layout.h"
+#include "convert/glyphs/ink_box.h"
 
 namespace {
 
@@ -448,8 +449,38 @@ std::string WriteBdfFont(const GlyphSheet& sheet, std::string_view family) {
   return WriteBdfFont(font, kGlyphCount, Latin1Codes(), family);
 }
 
+namespace {
+
+// One glyph's STARTCHAR..ENDCHAR: the whole cell, or cut to its ink.
+std::string BdfGlyph(const TwoSheets& font, int code, uint32_t character, const BdfProportional* proportional,
+                     int& advance) {
+  const GlyphSheet& sheet = SheetOfCode(font, code);
+  const int glyph = code % kGlyphCount;
+  InkBox box{false, 0, 0, kGlyphPixels, kGlyphPixels};
+  advance = kGlyphPixels;
+  if (proportional != nullptr) {
+    box = InkBoxOf(sheet, glyph);
+    advance = ProportionalAdvance(box, proportional->spacing, proportional->space_width);
+  }
+  // The baseline is under row 6: the bottom row of the box is row 6 - y.
+  const int y_offset = box.empty ? 0 : kGlyphPixels - 1 - box.top - box.height;
+  std::string text = "STARTCHAR " + BdfGlyphName(character) + "\nENCODING " + std::to_string(character) +
+                     "\nSWIDTH " + std::to_string(advance * 120) + " 0\nDWIDTH " + std::to_string(advance) +
+                     " 0\nBBX " + std::to_string(box.width) + " " + std::to_string(box.height) + " " +
+                     std::to_string(box.left) + " " + std::to_string(y_offset) + "\nBITMAP\n";
+  const GlyphBytes rows = GlyphToBytes(sheet, glyph, GlyphLayout::kRows);
+  for (int y = box.top; y < box.top + box.height; ++y) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02X\n", static_cast<uint8_t>(rows[static_cast<size_t>(y)] << box.left));
+    text += hex;
+  }
+  return text + "ENDCHAR\n";
+}
+
+}  // namespace
+
 std::string WriteBdfFont(const TwoSheets& font, int count, const CodeTable& characters,
-                         std::string_view family) {
+                         std::string_view family, const BdfProportional* proportional) {
   // Each character once, at its first code.
   std::vector<int> written;
   for (int code = 0; code < count; ++code) {
@@ -458,11 +489,23 @@ std::string WriteBdfFont(const TwoSheets& font, int count, const CodeTable& char
     for (int earlier : written) taken = taken || characters[static_cast<size_t>(earlier)] == character;
     if (!taken) written.push_back(code);
   }
+  std::string glyphs;
+  int advances = 0;
+  for (int code : written) {
+    int advance = 0;
+    glyphs += BdfGlyph(font, code, static_cast<uint32_t>(characters[static_cast<size_t>(code)]), proportional,
+                       advance);
+    advances += advance;
+  }
+  // The average width in tenths of a pixel, as the XLFD and AVERAGE_WIDTH give it.
+  const int glyph_count = written.empty() ? 1 : static_cast<int>(written.size());
+  const std::string average = std::to_string((advances * 10 + glyph_count / 2) / glyph_count);
+  const std::string spacing = proportional != nullptr ? "P" : "C";
   const std::string name = XlfdFamily(family);
-  // 8 points at 75 dpi; a glyph advances 8 pixels: 8 / (8 * 75 / 72) * 1000 = 960.
+  // 8 points at 75 dpi; a glyph advancing 8 pixels: 8 / (8 * 75 / 72) * 1000 = 960.
   std::string bdf =
       "STARTFONT 2.1\n"
-      "FONT -Glimmerdot-" + name + "-Medium-R-Normal--8-80-75-75-C-80-ISO10646-1\n"
+      "FONT -Glimmerdot-" + name + "-Medium-R-Normal--8-80-75-75-" + spacing + "-" + average + "-ISO10646-1\n"
       "SIZE 8 75 75\n"
       "FONTBOUNDINGBOX 8 8 0 -1\n"
       "STARTPROPERTIES 17\n"
@@ -476,8 +519,8 @@ std::string WriteBdfFont(const TwoSheets& font, int count, const CodeTable& char
       "POINT_SIZE 80\n"
       "RESOLUTION_X 75\n"
       "RESOLUTION_Y 75\n"
-      "SPACING \"C\"\n"
-      "AVERAGE_WIDTH 80\n"
+      "SPACING \"" + spacing + "\"\n"
+      "AVERAGE_WIDTH " + average + "\n"
       "CHARSET_REGISTRY \"ISO10646\"\n"
       "CHARSET_ENCODING \"1\"\n"
       "FONT_ASCENT 7\n"
@@ -485,19 +528,7 @@ std::string WriteBdfFont(const TwoSheets& font, int count, const CodeTable& char
       "DEFAULT_CHAR 32\n"
       "ENDPROPERTIES\n"
       "CHARS " + std::to_string(written.size()) + "\n";
-  for (int code : written) {
-    const auto character = static_cast<uint32_t>(characters[static_cast<size_t>(code)]);
-    bdf += "STARTCHAR " + BdfGlyphName(character) + "\nENCODING " + std::to_string(character) +
-           "\nSWIDTH 960 0\nDWIDTH 8 0\nBBX 8 8 0 -1\nBITMAP\n";
-    for (uint8_t row : GlyphToBytes(SheetOfCode(font, code), code % kGlyphCount, GlyphLayout::kRows)) {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%02X\n", row);
-      bdf += hex;
-    }
-    bdf += "ENDCHAR\n";
-  }
-  bdf += "ENDFONT\n";
-  return bdf;
+  return bdf + glyphs + "ENDFONT\n";
 }
 
 namespace {

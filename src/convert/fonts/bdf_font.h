@@ -96,14 +96,22 @@ bool ReadBdfFont(std::string_view text, BdfPlace place, GlyphSheet& sheet, BdfFa
 bool ReadBdfFont(std::string_view text, BdfPlace place, const BdfCodes& codes, TwoSheets& font,
                  BdfFacts& facts);
 
+// to-bdf --proportional: each glyph's BBX cut to its ink and its DWIDTH the
+// ink's right edge plus `spacing`, `space_width` for an empty glyph.
+struct BdfProportional {
+  int spacing = 1;
+  int space_width = 3;
+};
+
 // The whole BDF 2.1 file of the sheet. `family` goes into the XLFD name and
 // FAMILY_NAME; characters the XLFD reserves become '_'.
 std::string WriteBdfFont(const GlyphSheet& sheet, std::string_view family);
 // Codes 0..count-1 of `font`, each glyph at the ENCODING of the character
 // that `characters` gives its code; a code of no character, or of a character
 // an earlier code has already taken, gives no glyph. The font is ISO10646-1.
+// Every glyph is the whole 8 x 8 cell, advancing 8, unless `proportional` is given.
 std::string WriteBdfFont(const TwoSheets& font, int count, const CodeTable& characters,
-                         std::string_view family);
+                         std::string_view family, const BdfProportional* proportional = nullptr);
 
 // The name STARTCHAR gives the glyph of a Unicode character: the Adobe Glyph
 // List name of printable ASCII, uniXXXX (or uXXXXX) for the others.

@@ -10,11 +10,10 @@
 #include "convert/glyphs/utf8_decode.h"
 #include "editor/sheet_render.h"
 
-TextPreviewError RenderTextPreview(const GlyphSheet& sheet, std::string_view text, int scale,
-                                   RgbImage& image, TextPreviewFacts& facts) {
+TextPreviewError SplitTextLines(std::string_view text, std::vector<std::vector<uint8_t>>& lines,
+                                TextPreviewFacts& facts) {
   facts = {};
-  // Each line's codes, all of them checked before any pixel is drawn.
-  std::vector<std::vector<uint8_t>> lines(1);
+  lines.assign(1, {});
   for (size_t at = 0; at < text.size();) {
     const size_t start = at;
     uint32_t code = 0;
@@ -32,6 +31,15 @@ TextPreviewError RenderTextPreview(const GlyphSheet& sheet, std::string_view tex
     else
       lines.back().push_back(static_cast<uint8_t>(code));
   }
+  return TextPreviewError::kNone;
+}
+
+TextPreviewError RenderTextPreview(const GlyphSheet& sheet, std::string_view text, int scale,
+                                   RgbImage& image, TextPreviewFacts& facts) {
+  // Each line's codes, all of them checked before any pixel is drawn.
+  std::vector<std::vector<uint8_t>> lines;
+  const TextPreviewError split = SplitTextLines(text, lines, facts);
+  if (split != TextPreviewError::kNone) return split;
   TwoSheets font;
   font.lower = sheet;
   return RenderCodeLines(font, lines, scale, image, facts);

@@ -33,6 +33,11 @@ struct TextPreviewFacts {
   int64_t width = 0, height = 0;
 };
 
+// The codes of each line of `text` (ASCII, UTF-8 encoded, lines split at
+// '\n'); kNotUtf8 or kNotAscii with the place in `facts`.
+TextPreviewError SplitTextLines(std::string_view text, std::vector<std::vector<uint8_t>>& lines,
+                                TextPreviewFacts& facts);
+
 // `image` is changed only on kNone. Shorter lines are padded with the off colour.
 TextPreviewError RenderTextPreview(const GlyphSheet& sheet, std::string_view text, int scale,
                                    RgbImage& image, TextPreviewFacts& facts);

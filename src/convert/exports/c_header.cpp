@@ -1,0 +1,25 @@
+#include "convert/exports/c_header.h"
+
+#include "convert/exports/c_table.h"
+
+std::string WriteCHeader(const TwoSheets&, const ExportOptions& options) {
+  const std::string name = ArrayName(options);
+  const std::string prefix = MacroPrefix(name);
+  const std::string count = std::to_string(options.Count());
+  return "/* " + name + ": the declarations of the C array of 8 x 8 pixel glyphs " +
+         std::to_string(options.first) + " to " + std::to_string(options.last) + ", layout " +
+         std::string(LayoutName(options.layout)) + "; written by glimmerdot-convert. */\n"
+         "#ifndef " + prefix + "_GLYPHS_H\n"
+         "#define " + prefix + "_GLYPHS_H\n"
+         "\n"
+         "#include <stdint.h>\n"
+         "\n" +
+         StorageMacro(prefix, false) +
+         "\n"
+         "#define " + prefix + "_FIRST " + std::to_string(options.first) + "\n"
+         "#define " + prefix + "_COUNT " + count + "\n"
+         "\n"
+         "extern const uint8_t " + prefix + "_STORAGE " + name + "[" + count + "][8];\n"
+         "\n"
+         "#endif\n";
+}

@@ -1,0 +1,12 @@
+// The h format: the declarations of what --format c defines with the same
+// options, for a font used from several C files: an include guard, the
+// storage macro's default, NAME_FIRST, NAME_COUNT and the extern array. It
+// holds no glyphs, so nothing reads it back.
+#pragma once
+
+#include <string>
+
+#include "convert/exports/export_options.h"
+#include "convert/glyphs/two_sheets.h"
+
+std::string WriteCHeader(const TwoSheets& font, const ExportOptions& options);

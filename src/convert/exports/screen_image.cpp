@@ -1,0 +1,64 @@
+#include "convert/exports/screen_image.h"
+
+#include "convert/exports/c_table.h"
+#include "convert/exports/text_reader.h"
+
+namespace {
+
+bool InPages(GlyphLayout layout) { return layout == GlyphLayout::kColumns || layout == GlyphLayout::kColumnsMsb; }
+
+size_t RowBytes(ScreenSize size) { return static_cast<size_t>(size.width + 7) / 8; }
+
+void SetPixel(std::string& image, ScreenSize size, GlyphLayout layout, int x, int y) {
+  size_t byte = 0;
+  int bit = 0;
+  switch (layout) {
+    case GlyphLayout::kColumns: byte = static_cast<size_t>(y / 8 * size.width + x); bit = y % 8; break;
+    case GlyphLayout::kColumnsMsb: byte = static_cast<size_t>(y / 8 * size.width + x); bit = 7 - y % 8; break;
+    case GlyphLayout::kRows: byte = static_cast<size_t>(y) * RowBytes(size) + static_cast<size_t>(x / 8); bit = 7 - x % 8; break;
+    case GlyphLayout::kRowsLsb: byte = static_cast<size_t>(y) * RowBytes(size) + static_cast<size_t>(x / 8); bit = x % 8; break;
+  }
+  image[byte] = static_cast<char>(image[byte] | 1 << bit);
+}
+
+}  // namespace
+
+std::string DrawScreen(const TwoSheets& font, const std::vector<std::vector<uint8_t>>& lines, ScreenSize size,
+                       GlyphLayout layout) {
+  const size_t bytes = InPages(layout) ? static_cast<size_t>(size.width) * static_cast<size_t>(size.height / 8)
+                                       : RowBytes(size) * static_cast<size_t>(size.height);
+  std::string image(bytes, '\0');
+  for (size_t line = 0; line < lines.size() && static_cast<int>(line) * kGlyphPixels < size.height; ++line)
+    for (size_t column = 0; column < lines[line].size() && static_cast<int>(column) * kGlyphPixels < size.width;
+         ++column)
+      for (int y = 0; y < kGlyphPixels; ++y)
+        for (int x = 0; x < kGlyphPixels; ++x) {
+          const int screen_x = static_cast<int>(column) * kGlyphPixels + x;
+          const int screen_y = static_cast<int>(line) * kGlyphPixels + y;
+          if (screen_x < size.width && screen_y < size.height && CodePixel(font, lines[line][column], x, y))
+            SetPixel(image, size, layout, screen_x, screen_y);
+        }
+  return image;
+}
+
+std::string ScreenAsC(const std::string& image, const std::string& name, ScreenSize size, GlyphLayout layout) {
+  const std::string prefix = MacroPrefix(name);
+  std::string text = "/* " + name + ": a " + std::to_string(size.width) + " x " + std::to_string(size.height) +
+                     " pixel screen image, layout " + std::string(LayoutName(layout)) +
+                     (InPages(layout) ? " (pages of 8 rows)" : " (row after row)") +
+                     "; written by glimmerdot-convert. */\n"
+                     "#include <stdint.h>\n"
+                     "\n" +
+                     StorageMacro(prefix, false) +
+                     "\n"
+                     "#define " + prefix + "_WIDTH " + std::to_string(size.width) + "\n"
+                     "#define " + prefix + "_HEIGHT " + std::to_string(size.height) + "\n"
+                     "\n"
+                     "const uint8_t " + prefix + "_STORAGE " + name + "[" + std::to_string(image.size()) + "] = {\n";
+  for (size_t i = 0; i < image.size(); ++i) {
+    text += i % 16 == 0 ? "  " : " ";
+    AppendHexValue(text, static_cast<uint8_t>(image[i]), HexStyle::kC);
+    text += i % 16 == 15 || i + 1 == image.size() ? ",\n" : ",";
+  }
+  return text + "};\n";
+}
