@@ -125,6 +125,23 @@ TEST(BdfFont, ABoxTooLargeIsTakenOnlyWhenEveryGlyphsInkFits) {
   EXPECT_EQ(facts.outside_code, 7);
 }
 
+TEST(BdfFont, ClipKeepsTheInkInsideTheCellAndNamesTheGlyphsCut) {
+  // Glyph 65 is 5 rows tall from the baseline with the box's top 11 rows up:
+  // placed at the top its two highest rows land on rows 6 and 7, the rest below the cell.
+  const std::string font = Bdf("6 13 0 -2", Glyph(65, "4 5 1 0", "F0\n90\nF0\n90\n90\n") +
+                                                Glyph(66, "2 1 0 10", "C0\n"), 2);
+  GlyphSheet sheet;
+  BdfFacts facts;
+  ASSERT_TRUE(ReadBdfFont(font, BdfPlace::kTop, sheet, facts, true)) << facts.line;
+  EXPECT_EQ(facts.cut.to_string().find('1'), facts.cut.size() - 1 - 65);
+  EXPECT_EQ(facts.cut.count(), 1u);
+  EXPECT_EQ(Picture(sheet, 65),
+            "........\n........\n........\n........\n........\n........\n.####...\n.#..#...\n");
+  EXPECT_EQ(Picture(sheet, 66),
+            "##......\n........\n........\n........\n........\n........\n........\n........\n");
+  EXPECT_EQ(CutGlyphs(facts.cut), "65 (0x41 'A')");
+}
+
 TEST(BdfFont, RefusesMalformedInputNamingTheLine) {
   const std::string good = Bdf("8 8 0 -1", Glyph(65, "8 2 0 0", "FF\n81\n"), 1);
   struct Case {

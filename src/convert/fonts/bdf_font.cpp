@@ -47,7 +47,10 @@ int HexValue(char c) {
 
 class Reader {
  public:
-  Reader(BdfPlace place, BdfFacts& facts) : place_(place), facts_(facts) {}
+  Reader(BdfPlace place, bool clip, BdfFacts& facts) : facts_(facts) {
+    fit_.place = place;
+    fit_.clip = clip;
+  }
 
   bool Read(std::string_view text) {
     size_t start = 0;
@@ -144,6 +147,7 @@ class Reader {
       if (have_box_) return OutOfPlace(keyword, "");
       if (!ReadBox(rest, keyword, font_box_)) return false;
       have_box_ = true;
+      fit_.ascent = font_box_.y + font_box_.height;
     } else if (keyword == "STARTPROPERTIES") {
       if (!Number(rest, keyword, 0, kCountLimit, properties_declared_)) return false;
       properties_ = 0;
@@ -272,15 +276,8 @@ class Reader {
     if (code_ < 0 || code_ >= kGlyphCount) return;
     const int64_t x = glyph_box_.x + column - font_box_.x;
     const int64_t up = glyph_box_.y + glyph_box_.height - 1 - row;  // rows above the baseline
-    const int64_t y = place_ == BdfPlace::kTop ? font_box_.y + font_box_.height - 1 - up : 6 - up;
-    if (x < 0 || x > 7 || y < 0 || y > 7) {
-      if (facts_.outside_code < 0) {
-        facts_.outside_code = code_;
-        outside_line_ = glyph_line_;
-      }
-      return;
-    }
-    SetGlyphPixel(sheet_, static_cast<int>(code_), static_cast<int>(x), static_cast<int>(y), true);
+    const bool first = fit_.first_outside < 0;
+    if (!PlaceInk(sheet_, fit_, static_cast<int>(code_), x, up) && first) outside_line_ = glyph_line_;
   }
 
   bool Finish() {
@@ -289,10 +286,12 @@ class Reader {
     facts_.box_x = static_cast<int>(font_box_.x);
     facts_.box_y = static_cast<int>(font_box_.y);
     facts_.box_fits = font_box_.width <= 8 &&
-                      (place_ == BdfPlace::kTop
+                      (fit_.place == BdfPlace::kTop
                            ? font_box_.height <= 8
                            : font_box_.y >= -1 && font_box_.y + font_box_.height <= 7);
-    if (facts_.outside_code >= 0) {
+    facts_.outside_code = fit_.first_outside;
+    facts_.cut = fit_.cut;
+    if (facts_.outside_code >= 0 && !fit_.clip) {
       facts_.error = BdfError::kTooLarge;
       facts_.line = outside_line_;
       return false;
@@ -300,8 +299,8 @@ class Reader {
     return true;
   }
 
-  BdfPlace place_;
   BdfFacts& facts_;
+  CellFit fit_;
   GlyphSheet sheet_;
   State state_ = State::kStart;
   int line_ = 0;
@@ -345,9 +344,10 @@ std::string XlfdFamily(std::string_view family) {
 
 }  // namespace
 
-bool ReadBdfFont(std::string_view text, BdfPlace place, GlyphSheet& sheet, BdfFacts& facts) {
+bool ReadBdfFont(std::string_view text, BdfPlace place, GlyphSheet& sheet, BdfFacts& facts,
+                 bool clip) {
   facts = {};
-  Reader reader(place, facts);
+  Reader reader(place, clip, facts);
   if (!reader.Read(text)) return false;
   sheet = reader.sheet();
   return true;

@@ -4,16 +4,16 @@
 // common baseline. Writing gives a BDF 2.1 font of the 128 glyphs.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "convert/fonts/cell_placement.h"
 #include "editor/glyph_sheet.h"
 
-enum class BdfPlace {
-  kTop,       // the top of the font's bounding box on pixel row 0
-  kBaseline,  // the baseline under pixel row 6: row 7 is the one descender row
-};
+// --place top puts the top of the font's bounding box (its ascent) on row 0.
+using BdfPlace = CellPlace;
 
 enum class BdfError {
   kNone,
@@ -54,6 +54,7 @@ struct BdfFacts {
   int box_width = 0, box_height = 0, box_x = 0, box_y = 0;
   bool box_fits = true;    // the placed bounding box lies within the 8 x 8 cell
   int64_t outside_code = -1;  // kTooLarge: a glyph whose ink falls outside the cell
+  std::bitset<kGlyphCount> cut;  // with clip: the glyphs that lost ink outside the cell
   int glyphs_taken = 0;    // glyphs of codes 0..127
   int skipped = 0;         // glyphs of other codes, ENCODING -1 among them
   int unencoded = 0;       // of the skipped: ENCODING -1
@@ -62,9 +63,11 @@ struct BdfFacts {
 inline constexpr size_t kMaxNameShown = 64;
 
 // Reads the BDF text into `sheet`, changed only on success (kNone in
-// facts.error). Codes 0..127 without a glyph stay empty. Memory beyond the
-// text and the sheet stays constant whatever the input.
-bool ReadBdfFont(std::string_view text, BdfPlace place, GlyphSheet& sheet, BdfFacts& facts);
+// facts.error). Codes 0..127 without a glyph stay empty. Ink outside the cell
+// is an error (kTooLarge), or with `clip` left out and its glyphs named in
+// facts.cut. Memory beyond the text and the sheet stays constant whatever the input.
+bool ReadBdfFont(std::string_view text, BdfPlace place, GlyphSheet& sheet, BdfFacts& facts,
+                 bool clip = false);
 
 // The whole BDF 2.1 file of the sheet. `family` goes into the XLFD name and
 // FAMILY_NAME; characters the XLFD reserves become '_'.
