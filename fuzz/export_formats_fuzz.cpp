@@ -23,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   GlyphSheet sheet;
   ExportParseError error;
-  if (format.read(text, options, sheet, error)) {
+  if (ReadExport(format, text, options, sheet, error)) {
     GlyphSheet again;
-    if (!format.read(format.write(sheet, options), options, again, error)) std::abort();
+    if (!ReadExport(format, WriteExport(format, sheet, options), options, again, error)) std::abort();
     if (std::memcmp(again.bytes, sheet.bytes, sizeof sheet.bytes) != 0) std::abort();
     return 0;
   }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/exports/export_parse.h"
+#include "convert/exports/export_formats.h"
 #include "files/code_export.h"
 
 namespace {
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   GlyphSheet sheet;
   ExportParseError error;
-  if (ParseCodeExport(text, sheet, error)) {
+  if (ReadExport(*FindFormat("dt"), text, ExportOptions{}, sheet, error)) {
     if (FormatCodeExport(sheet) != WithoutLabelAndComments(text)) std::abort();
     return 0;
   }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/cli/commands.h"
 #include "convert/cli/convert_args.h"
 #include "convert/glyphs/glyph_list.h"
 
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (problem.empty()) std::abort();
     return 0;
   }
-  if (args.command != ConvertCommand::kTransform) return 0;  // --help or --version among the words
+  if (args.command == nullptr) return 0;  // --help or --version among the words
   if (args.inputs.size() != 1 || args.operations.empty() || args.output.empty()) std::abort();
   GlyphSheet sheet;
   if (ApplyOperations(sheet, args.operations, args.glyphs) != TransformError::kNone) std::abort();

@@ -296,7 +296,7 @@ TEST(ConvertFromPng, RenderThenFromPngIsTheIdentity) {
   TempDir dir;
   const std::string font = EncodeFont(RandomSheet(34));
   ASSERT_TRUE(WriteWholeFile(dir / "font.chr", font));
-  for (const char* scale : {"1", "3", "8"}) {
+  for (const char* scale : {"1", "3", "8", "16"}) {
     ASSERT_EQ(Convert({"render", dir / "font.chr", "-o", dir / "sheet.png", "--scale", scale}).status, 0);
     const RunResult back = Convert({"from-png", dir / "sheet.png", "-o", dir / "back.chr"});
     EXPECT_EQ(back.status, 0) << back.err;

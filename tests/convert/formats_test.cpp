@@ -541,8 +541,10 @@ TEST(ExportFormats, GlcdfontRefusesGlyphsWiderThanFivePixelsNamingEachOne) {
   const RunResult refused =
       Convert({"export", dir / "font.chr", "--format", "glcdfont", "-o", dir / "font.c"});
   EXPECT_EQ(refused.status, 2);
-  EXPECT_EQ(refused.err, "glimmerdot-convert: --format glcdfont holds pixel columns 0 to 4 only; glyphs 5 (0x05), "
-                         "100 (0x64) of " + (dir / "font.chr") + " have pixels in columns 5 to 7\n");
+  const FormatLimit& limit = FindFormat("glcdfont")->limit;
+  EXPECT_EQ(refused.err, "glimmerdot-convert: --format glcdfont holds " + std::string(limit.holds) +
+                             "; glyphs 5 (0x05), 100 (0x64) of " + (dir / "font.chr") + " have " +
+                             std::string(limit.lacks) + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "font.c"));
   // Outside the range they are no obstacle.
   EXPECT_EQ(Convert({"export", dir / "font.chr", "--format", "glcdfont", "--range", "6-99"}).status, 0);

@@ -5,45 +5,52 @@
 #include <fstream>
 #include <iterator>
 
+#include "convert/cli/commands.h"
 #include "convert/cli/convert_args.h"
+#include "convert/cli/options.h"
 
 namespace {
 
+std::string CommandName(const ConvertArgs& args) {
+  if (args.help) return "--help";
+  if (args.version) return "--version";
+  return std::string(args.command->name);
+}
+
 struct GoodCase {
   std::vector<std::string> words;
-  ConvertCommand command;
+  std::string command;  // its name, or --help or --version
   std::vector<std::string> inputs;
   std::string output;
   int scale;
 };
 
 TEST(ConvertArgs, ReadsEveryCommandsFilesAndOptions) {
-  using C = ConvertCommand;
   const GoodCase cases[] = {
-      {{"export", "a.chr"}, C::kExport, {"a.chr"}, "-", 1},
-      {{"export", "a.chr", "-o", "a.txt"}, C::kExport, {"a.chr"}, "a.txt", 1},
-      {{"export", "-o", "a.txt", "-"}, C::kExport, {"-"}, "a.txt", 1},
-      {{"export", "--output=a.txt", "a.chr"}, C::kExport, {"a.chr"}, "a.txt", 1},
-      {{"import", "a.txt", "--output", "-"}, C::kImport, {"a.txt"}, "-", 1},
-      {{"check", "a.chr", "a.txt"}, C::kCheck, {"a.chr", "a.txt"}, "-", 1},
-      {{"check", "-", "a.txt"}, C::kCheck, {"-", "a.txt"}, "-", 1},
-      {{"from-psf", "f.psf.gz", "-o", "f.chr"}, C::kFromPsf, {"f.psf.gz"}, "f.chr", 1},
-      {{"render", "a.chr", "-o", "a.png", "--scale", "3"}, C::kRender, {"a.chr"}, "a.png", 3},
-      {{"render", "--scale=8", "a.chr", "-o", "a.png"}, C::kRender, {"a.chr"}, "a.png", 8},
-      {{"export", "--", "-o"}, C::kExport, {"-o"}, "-", 1},  // a file named -o
-      {{"--help"}, C::kHelp, {}, "-", 1},
-      {{"import", "-h"}, C::kHelp, {}, "-", 1},
-      {{"render", "x", "--version"}, C::kVersion, {}, "-", 1},
-      {{"from-bdf", "f.bdf", "-o", "f.chr", "--place", "baseline"}, C::kFromBdf, {"f.bdf"}, "f.chr", 1},
-      {{"to-bdf", "f.chr", "-o", "-"}, C::kToBdf, {"f.chr"}, "-", 1},
-      {{"from-png", "-", "-o", "f.chr"}, C::kFromPng, {"-"}, "f.chr", 1},
+      {{"export", "a.chr"}, "export", {"a.chr"}, "-", 1},
+      {{"export", "a.chr", "-o", "a.txt"}, "export", {"a.chr"}, "a.txt", 1},
+      {{"export", "-o", "a.txt", "-"}, "export", {"-"}, "a.txt", 1},
+      {{"export", "--output=a.txt", "a.chr"}, "export", {"a.chr"}, "a.txt", 1},
+      {{"import", "a.txt", "--output", "-"}, "import", {"a.txt"}, "-", 1},
+      {{"check", "a.chr", "a.txt"}, "check", {"a.chr", "a.txt"}, "-", 1},
+      {{"check", "-", "a.txt"}, "check", {"-", "a.txt"}, "-", 1},
+      {{"from-psf", "f.psf.gz", "-o", "f.chr"}, "from-psf", {"f.psf.gz"}, "f.chr", 1},
+      {{"render", "a.chr", "-o", "a.png", "--scale", "3"}, "render", {"a.chr"}, "a.png", 3},
+      {{"render", "--scale=8", "a.chr", "-o", "a.png"}, "render", {"a.chr"}, "a.png", 8},
+      {{"export", "--", "-o"}, "export", {"-o"}, "-", 1},  // a file named -o
+      {{"--help"}, "--help", {}, "-", 1},
+      {{"import", "-h"}, "--help", {}, "-", 1},
+      {{"render", "x", "--version"}, "--version", {}, "-", 1},
+      {{"from-bdf", "f.bdf", "-o", "f.chr", "--place", "baseline"}, "from-bdf", {"f.bdf"}, "f.chr", 1},
+      {{"to-bdf", "f.chr", "-o", "-"}, "to-bdf", {"f.chr"}, "-", 1},
+      {{"from-png", "-", "-o", "f.chr"}, "from-png", {"-"}, "f.chr", 1},
   };
   for (const GoodCase& c : cases) {
     ConvertArgs args;
     std::string problem;
     const std::string line = testing::PrintToString(c.words);
     ASSERT_TRUE(ParseConvertArgs(c.words, args, problem)) << line << ": " << problem;
-    EXPECT_EQ(args.command, c.command) << line;
+    EXPECT_EQ(CommandName(args), c.command) << line;
     EXPECT_EQ(args.inputs, c.inputs) << line;
     EXPECT_EQ(args.output, c.output) << line;
     EXPECT_EQ(args.scale, c.scale) << line;
@@ -107,10 +114,10 @@ TEST(ConvertArgs, RefusesUnusableCommandLines) {
       {{"export", "a.chr", "-o", "x", "-o", "y"}, "-o given twice"},
       {{"export", "a.chr", "-x"}, "unknown option '-x'"},
       {{"export", "a.chr", "--scale", "2"}, "--scale goes only with render"},
-      {{"render", "a.chr", "-o", "a.png", "--scale", "0"}, "--scale takes a whole number from 1 to 8"},
-      {{"render", "a.chr", "-o", "a.png", "--scale", "9"}, "--scale takes a whole number from 1 to 8"},
-      {{"render", "a.chr", "-o", "a.png", "--scale", "2x"}, "--scale takes a whole number from 1 to 8"},
-      {{"render", "a.chr", "-o", "a.png", "--scale=-1"}, "--scale takes a whole number from 1 to 8"},
+      {{"render", "a.chr", "-o", "a.png", "--scale", "0"}, "--scale takes a whole number from 1 to 16"},
+      {{"render", "a.chr", "-o", "a.png", "--scale", "17"}, "--scale takes a whole number from 1 to 16"},
+      {{"render", "a.chr", "-o", "a.png", "--scale", "2x"}, "--scale takes a whole number from 1 to 16"},
+      {{"render", "a.chr", "-o", "a.png", "--scale=-1"}, "--scale takes a whole number from 1 to 16"},
       {{"render", "a.chr", "-o", "a.png", "--scale", "2", "--scale", "2"}, "--scale given twice"},
       {{"from-bdf", "a.bdf"},
        "from-bdf needs -o OUT: usage: glimmerdot-convert from-bdf FONT.bdf -o FONT.chr "
@@ -173,29 +180,37 @@ TEST(ConvertArgs, HelpNamesEveryCommand) {
     EXPECT_NE(usage.find(command), std::string::npos) << command;
 }
 
-// --help lists what the tables hold, each name at the start of its own line.
-TEST(ConvertArgs, HelpListsEveryFormatAndLayoutOfTheTables) {
+// --help lists every format and layout, each name at the start of its own line.
+TEST(ConvertArgs, HelpListsEveryFormatAndLayout) {
   const std::string usage = ConvertUsage();
-  for (const FormatInfo& format : ExportFormats())
-    EXPECT_NE(usage.find("\n  " + std::string(format.name) + " "), std::string::npos) << format.name;
-  for (const LayoutInfo& layout : GlyphLayouts())
-    EXPECT_NE(usage.find("\n  " + std::string(layout.name) + " "), std::string::npos) << layout.name;
+  for (const char* name : {"dt", "retlw", "db", "gas", "avra", "ca65", "intel", "c", "bin", "u8x8",
+                           "glcdfont", "columns", "columns-msb", "rows", "rows-lsb"})
+    EXPECT_NE(usage.find(std::string("\n  ") + name + " "), std::string::npos) << name;
 }
 
-// The manual has an entry ".TP" / ".B name" for each of them, '-' written as "\\-".
-TEST(ConvertArgs, TheManualDescribesEveryFormatAndLayoutOfTheTables) {
+// The manual has an entry for each command, option, format and layout the
+// converter takes: ".TP" then ".B name" or ".BI name", '-' written as "\\-".
+TEST(ConvertArgs, TheManualDescribesEveryCommandOptionFormatAndLayout) {
   std::ifstream in(GLIMMERDOT_SOURCE_DIR "/data/glimmerdot-convert.1");
   const std::string manual(std::istreambuf_iterator<char>(in), {});
   ASSERT_FALSE(manual.empty());
-  auto entry = [](std::string_view name) {
+  auto has_entry = [&](std::string_view name) {
     std::string escaped;
     for (char c : name) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
-    return ".TP\n.B " + escaped + "\n";
+    for (const char* macro : {".TP\n.B ", ".TP\n.BI ", ".TP\n.BR "}) {
+      const std::string head = macro + escaped;
+      for (size_t at = manual.find(head); at != std::string::npos; at = manual.find(head, at + 1)) {
+        const char next = manual[at + head.size()];
+        if (next == '\n' || next == ' ' || next == '"') return true;
+      }
+    }
+    return false;
   };
-  for (const FormatInfo& format : ExportFormats())
-    EXPECT_NE(manual.find(entry(format.name)), std::string::npos) << format.name;
-  for (const LayoutInfo& layout : GlyphLayouts())
-    EXPECT_NE(manual.find(entry(layout.name)), std::string::npos) << layout.name;
+  for (const CommandInfo& command : Commands()) EXPECT_TRUE(has_entry(command.name)) << command.name;
+  for (const OptionInfo& option : ConvertOptions())
+    EXPECT_TRUE(has_entry(option.name) || has_entry(option.short_name)) << option.name;
+  for (const FormatInfo& format : ExportFormats()) EXPECT_TRUE(has_entry(format.name)) << format.name;
+  for (const LayoutInfo& layout : GlyphLayouts()) EXPECT_TRUE(has_entry(layout.name)) << layout.name;
 }
 
 TEST(ConvertArgs, ReadsTheExportOptions) {

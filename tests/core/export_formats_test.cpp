@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "convert/exports/export_formats.h"
+#include "files/code_export.h"
 #include "sheet_fixture.h"
 
 namespace {
@@ -32,6 +33,14 @@ GlyphSheet Expected(const GlyphSheet& sheet, const FormatInfo& format, const Exp
   return expected;
 }
 
+// The converter's default export is the editor's Export, byte for byte.
+TEST(ExportFormatTable, TheDefaultExportIsTheEditorsExport) {
+  for (unsigned seed = 1; seed <= 5; ++seed) {
+    const GlyphSheet sheet = RandomSheet(seed);
+    EXPECT_EQ(WriteExport(ExportFormats()[0], sheet, ExportOptions{}), FormatCodeExport(sheet)) << seed;
+  }
+}
+
 TEST(ExportFormatTable, EveryReaderReadsBackWhatItsWriterWrites) {
   for (const FormatInfo& format : ExportFormats())
     for (const LayoutInfo& layout : GlyphLayouts()) {
@@ -45,16 +54,16 @@ TEST(ExportFormatTable, EveryReaderReadsBackWhatItsWriterWrites) {
           SCOPED_TRACE(std::string(format.name) + " " + std::string(layout.name) + " " +
                        std::to_string(options.first) + "-" + std::to_string(options.last) +
                        " seed " + std::to_string(seed));
-          const std::string file = format.write(sheet, options);
+          const std::string file = WriteExport(format, sheet, options);
           GlyphSheet read = RandomSheet(seed + 100);
           ExportParseError error;
-          ASSERT_TRUE(format.read(file, options, read, error)) << DescribeExportError(error);
+          ASSERT_TRUE(ReadExport(format, file, options, read, error)) << DescribeExportError(error);
           EXPECT_TRUE(SameSheet(read, Expected(sheet, format, options)));
           // A name and comments are no part of what must match.
           ExportOptions plain = options;
           plain.name.clear();
           plain.comments = false;
-          EXPECT_TRUE(format.read(file, plain, read, error)) << DescribeExportError(error);
+          EXPECT_TRUE(ReadExport(format, file, plain, read, error)) << DescribeExportError(error);
         }
       }
     }
@@ -127,12 +136,12 @@ TEST(ExportFormatTable, NamesTheLineAndColumnWhereAFileDepartsFromItsFormat) {
   for (const BadCase& c : cases) {
     const FormatInfo* format = FindFormat(c.format);
     ASSERT_NE(format, nullptr);
-    std::string file = format->write(sheet, c.written);
+    std::string file = WriteExport(*format, sheet, c.written);
     c.spoil(file);
     GlyphSheet read = RandomSheet(4);
     const GlyphSheet before = read;
     ExportParseError error;
-    EXPECT_FALSE(format->read(file, c.read, read, error)) << c.format << ": " << c.message;
+    EXPECT_FALSE(ReadExport(*format, file, c.read, read, error)) << c.format << ": " << c.message;
     EXPECT_EQ(DescribeExportError(error).substr(0, std::string(c.message).size()), c.message) << c.format;
     EXPECT_TRUE(SameSheet(read, before)) << c.format << ": the sheet changed";
   }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <functional>
 
-#include "convert/exports/export_parse.h"
+#include "convert/exports/export_formats.h"
 #include "convert/glyphs/glyph_compare.h"
 #include "files/code_export.h"
 #include "files/font_file.h"
@@ -21,13 +21,13 @@ TEST(ExportParse, ReadsBackEveryExportExactly) {
     const GlyphSheet sheet = RandomSheet(seed);
     GlyphSheet read = RandomSheet(seed + 100);
     ExportParseError error;
-    ASSERT_TRUE(ParseCodeExport(FormatCodeExport(sheet), read, error))
+    ASSERT_TRUE(ReadExport(*FindFormat("dt"), FormatCodeExport(sheet), ExportOptions{}, read, error))
         << DescribeExportError(error);
     EXPECT_TRUE(SameSheet(read, sheet)) << "seed " << seed;
   }
   GlyphSheet zero, read = RandomSheet(7);
   ExportParseError error;
-  ASSERT_TRUE(ParseCodeExport(FormatCodeExport(zero), read, error));
+  ASSERT_TRUE(ReadExport(*FindFormat("dt"), FormatCodeExport(zero), ExportOptions{}, read, error));
   EXPECT_TRUE(SameSheet(read, zero));
 }
 
@@ -38,7 +38,7 @@ TEST(ExportParse, LineNHoldsGlyphNumberN) {
   text.replace(LineStart(128), 52, "  dt  0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81");
   GlyphSheet sheet;
   ExportParseError error;
-  ASSERT_TRUE(ParseCodeExport(text, sheet, error)) << DescribeExportError(error);
+  ASSERT_TRUE(ReadExport(*FindFormat("dt"), text, ExportOptions{}, sheet, error)) << DescribeExportError(error);
   GlyphSheet expected;
   const uint8_t line17[] = {0x00, 0x01, 0x0A, 0x10, 0x7F, 0x80, 0xC3, 0xFF};
   std::memcpy(expected.bytes[0][1], line17, 8);
@@ -125,7 +125,7 @@ TEST(ExportParse, NamesTheLineAndColumnOfEveryFault) {
     GlyphSheet sheet = RandomSheet(6);
     const GlyphSheet before = sheet;
     ExportParseError error;
-    EXPECT_FALSE(ParseCodeExport(text, sheet, error)) << c.what;
+    EXPECT_FALSE(ReadExport(*FindFormat("dt"), text, ExportOptions{}, sheet, error)) << c.what;
     EXPECT_EQ(error.kind, c.kind) << c.what;
     EXPECT_EQ(error.line, c.line) << c.what;
     EXPECT_EQ(error.column, c.column) << c.what;

@@ -5,6 +5,7 @@
 #include <bitset>
 #include <cstring>
 
+#include "convert/cli/input_file.h"
 #include "convert/fonts/psf_font.h"
 #include "psf_fixture.h"
 
@@ -137,9 +138,9 @@ TEST(PsfFont, RefusesFontsItCannotConvertAndSaysWhy) {
 }
 
 TEST(PsfFont, KnowsGzipByItsMagicNumber) {
-  EXPECT_TRUE(IsGzipped(AsBytes(std::string("\x1F\x8B\x08", 3))));
-  EXPECT_FALSE(IsGzipped(AsBytes(std::string("\x1F", 1))));
-  EXPECT_FALSE(IsGzipped(AsBytes(Psf1File(0, 8, PsfRows(256, 8, 8, 7)))));
+  EXPECT_TRUE(IsGzipped(std::string("\x1F\x8B\x08", 3)));
+  EXPECT_FALSE(IsGzipped(std::string("\x1F", 1)));
+  EXPECT_FALSE(IsGzipped(Psf1File(0, 8, PsfRows(256, 8, 8, 7))));
 }
 
 }  // namespace

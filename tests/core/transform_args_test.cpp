@@ -1,7 +1,7 @@
 // The transform command line: the font, -o, --glyphs and the operations that
 // follow the font, the messages that name a faulty argument, and the
 // operations listed in --help and the manual page.
-#include "convert/cli/transform_args.h"
+#include "convert/cli/transform_command.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/cli/commands.h"
 #include "convert/cli/convert_args.h"
 
 namespace {
@@ -29,7 +30,7 @@ TEST(TransformArgs, ReadsTheFontTheOutputTheGlyphsAndTheOperationsInOrder) {
                      "shift-right", "4", "roll-up", "5", "roll-down", "6", "roll-right", "1"},
                     args, problem))
       << problem;
-  EXPECT_EQ(args.command, ConvertCommand::kTransform);
+  EXPECT_EQ(args.command, FindCommand("transform"));
   EXPECT_EQ(args.inputs, std::vector<std::string>{"in.chr"});
   EXPECT_EQ(args.output, "out.chr");
   GlyphSet glyphs;
@@ -87,7 +88,8 @@ TEST(TransformArgs, RefusesBadArgumentsNamingThem) {
       {{"transform", "f.chr", "-o", "x", "--glyphs", "1"}, "transform needs at least one operation: " + usage},
       {{"transform", "f.chr", "-o", "x", "spin"}, "unknown operation 'spin'"},
       {{"transform", "f.chr", "g.chr", "-o", "x", "bold"}, "unknown operation 'g.chr'"},
-      {{"transform", "f.chr", "-o", "x", "flip-h", "--scale", "2"}, "unknown option '--scale'"},
+      {{"transform", "f.chr", "-o", "x", "flip-h", "--scale", "2"}, "--scale goes only with render"},
+      {{"transform", "f.chr", "-o", "x", "flip-h", "--colour", "2"}, "unknown option '--colour'"},
       {{"transform", "f.chr", "-o", "x", "-o", "y", "bold"}, "-o given twice"},
       {{"transform", "f.chr", "-o", "", "bold"}, "-o needs a file name"},
       {{"transform", "f.chr", "bold", "-o"}, "-o needs a value"},

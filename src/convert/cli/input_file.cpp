@@ -10,12 +10,13 @@
 namespace {
 
 // What can be read to an end: files and pipes, and a terminal on standard
-// input, where the user ends the text.
-bool Readable(int fd, bool from_stdin) {
+// input, where the user ends the text. A closed standard input cannot be told.
+InputResult Readable(int fd, bool from_stdin) {
   struct stat status;
-  if (fstat(fd, &status) != 0) return false;
-  if (S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) return true;
-  return from_stdin && S_ISCHR(status.st_mode) && isatty(fd);
+  if (fstat(fd, &status) != 0) return InputResult::kStatFailed;
+  if (S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) return InputResult::kOk;
+  if (from_stdin && S_ISCHR(status.st_mode) && isatty(fd)) return InputResult::kOk;
+  return InputResult::kNotAFile;
 }
 
 }  // namespace
@@ -24,14 +25,12 @@ InputResult ReadInput(const std::string& path, size_t limit, std::string& bytes)
   const bool from_stdin = path == "-";
   const int fd = from_stdin ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return InputResult::kOpenFailed;
-  InputResult result = InputResult::kOk;
+  InputResult result = Readable(fd, from_stdin);
   // The buffer grows as the input comes, up to `limit`: a small file costs
   // little whatever the limit of its format.
   std::string read_bytes;
   size_t count = 0;
-  if (!Readable(fd, from_stdin)) {
-    result = InputResult::kNotAFile;
-  } else {
+  if (result == InputResult::kOk) {
     while (count < limit) {
       if (count == read_bytes.size()) read_bytes.resize(std::min(limit, std::max<size_t>(2 * count, 64 << 10)));
       const ssize_t got = read(fd, read_bytes.data() + count, read_bytes.size() - count);
@@ -48,4 +47,8 @@ InputResult ReadInput(const std::string& path, size_t limit, std::string& bytes)
   read_bytes.resize(count);
   bytes = std::move(read_bytes);
   return InputResult::kOk;
+}
+
+bool IsGzipped(std::string_view bytes) {
+  return bytes.size() >= 2 && bytes[0] == '\x1F' && bytes[1] == '\x8B';
 }

@@ -6,10 +6,12 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 enum class InputResult {
   kOk,
   kOpenFailed,  // errno tells why
+  kStatFailed,  // what it is cannot be told; errno tells why
   kNotAFile,    // a folder or a device
   kReadFailed,  // an I/O error; errno tells why
 };
@@ -17,3 +19,6 @@ enum class InputResult {
 // Reads at most `limit` bytes of the file at `path`, or of standard input for
 // "-". `bytes` is changed only on kOk.
 InputResult ReadInput(const std::string& path, size_t limit, std::string& bytes);
+
+// True when the bytes start with the gzip magic number.
+bool IsGzipped(std::string_view bytes);

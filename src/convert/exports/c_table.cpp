@@ -9,7 +9,7 @@ namespace {
 int BytesPerGlyph(CShape shape) { return shape == CShape::kGlcdfont ? 5 : kGlyphBytes; }
 
 GlyphLayout LayoutOf(const ExportOptions& options, CShape shape) {
-  return shape == CShape::kGlyphRows ? options.layout : GlyphLayout::kColumns;
+  return shape == CShape::kGlyphArray ? options.layout : GlyphLayout::kColumns;
 }
 
 std::string UpperCase(std::string text) {
@@ -31,7 +31,8 @@ std::string Head(const ExportOptions& options, CShape shape, const std::string& 
   std::string what;
   std::string declarator;
   switch (shape) {
-    case CShape::kGlyphRows:
+    case CShape::kNone:  // no C text: the table never asks for one
+    case CShape::kGlyphArray:
       what = "8 bytes each, layout " + std::string(LayoutName(options.layout));
       declarator = name + "[" + count + "][8]";
       break;
@@ -65,8 +66,8 @@ std::string Head(const ExportOptions& options, CShape shape, const std::string& 
 
 constexpr std::string_view kTail = "};\n";
 
-std::string_view RowStart(CShape shape) { return shape == CShape::kGlyphRows ? "  { " : "  "; }
-std::string_view RowEnd(CShape shape) { return shape == CShape::kGlyphRows ? " }," : ","; }
+std::string_view RowStart(CShape shape) { return shape == CShape::kGlyphArray ? "  { " : "  "; }
+std::string_view RowEnd(CShape shape) { return shape == CShape::kGlyphArray ? " }," : ","; }
 
 // Takes `expected` from the reader; false at the first byte that differs.
 bool ReadFixedText(TextReader& reader, std::string_view expected, ExportParseError& error) {

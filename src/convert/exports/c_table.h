@@ -13,7 +13,8 @@
 #include "convert/exports/text_reader.h"
 
 enum class CShape {
-  kGlyphRows,  // name[COUNT][8], a glyph a row
+  kNone,       // not a C text
+  kGlyphArray, // name[COUNT][8], a glyph a row
   kU8x8,       // name[4 + 8 COUNT]: first code, last code, tile width 1, tile height 1, tiles
   kGlcdfont,   // name[5 COUNT]: pixel columns 0 to 4 of each glyph
 };

@@ -1,6 +1,8 @@
-// The export formats and the glyph layouts, one table each. The command line,
+// The export formats, one row each. The command line,
 // --help and the tests take every name from here, and the converter reaches
-// each format's writer and reader only through its row.
+// each format's writer and reader only through its row: an assembler table
+// carries its dialect, a C text its shape, and a format with logic of its own
+// (bin) its functions.
 #pragma once
 
 #include <span>
@@ -8,38 +10,53 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/exports/asm_table.h"
+#include "convert/exports/c_table.h"
 #include "convert/exports/export_options.h"
 #include "convert/exports/text_reader.h"
+
+using ExportWriter = std::string (*)(const GlyphSheet& sheet, const ExportOptions& options);
+using ExportReader = bool (*)(std::string_view file, const ExportOptions& options, GlyphSheet& sheet,
+                              ExportParseError& error);
+
+// What a format cannot hold, in its own words: "--format F holds LIMIT; glyph
+// N of FILE has LACK".
+struct FormatLimit {
+  std::string_view holds;  // "pixel columns 0 to 4 only"
+  std::string_view lacks;  // "pixels in columns 5 to 7"
+  // The glyphs of the range it cannot hold.
+  std::vector<int> (*unwritable)(const GlyphSheet& sheet, const ExportOptions& options);
+};
 
 struct FormatInfo {
   std::string_view name;
   std::string_view consumer;  // who reads it, for --help and the manual
-  bool any_layout;            // false: columns only
-  bool text;                  // false: raw bytes, so no name and no comments
-  std::string (*write)(const GlyphSheet& sheet, const ExportOptions& options);
-  // The exact inverse of `write` with the same options; a name and comments
-  // are allowed whether or not they were asked for. `sheet` holds the range's
-  // glyphs and nothing else on success, and is unchanged on failure.
-  bool (*read)(std::string_view file, const ExportOptions& options, GlyphSheet& sheet,
-               ExportParseError& error);
-  // The glyphs of the range that the format cannot hold; null when it holds every glyph.
-  std::vector<int> (*unwritable)(const GlyphSheet& sheet, const ExportOptions& options);
-};
-
-struct LayoutInfo {
-  std::string_view name;
-  GlyphLayout layout;
-  std::string_view meaning;  // for --help and the manual
+  bool any_layout = true;     // false: columns only
+  bool text = true;           // false: raw bytes, so no name and no comments
+  AsmDialect dialect{};       // an assembler table, when its directive is set
+  CShape shape = CShape::kNone;  // a C text, unless kNone
+  ExportWriter write = nullptr;  // a format of its own: its writer and reader
+  ExportReader read = nullptr;
+  FormatLimit limit{};        // its `unwritable` is null when it holds every glyph
 };
 
 std::span<const FormatInfo> ExportFormats();  // the first is the default
-std::span<const LayoutInfo> GlyphLayouts();   // the first is the default
 
 // Null for an unknown name.
 const FormatInfo* FindFormat(std::string_view name);
-const LayoutInfo* FindLayout(std::string_view name);
-std::string_view LayoutName(GlyphLayout layout);
 
 // "a, b, c": every name of the table, for messages.
 std::string FormatNames();
-std::string LayoutNames();
+
+// The export of the range's glyphs in `format`.
+std::string WriteExport(const FormatInfo& format, const GlyphSheet& sheet, const ExportOptions& options);
+
+// The exact inverse of WriteExport with the same options; a name and comments
+// are allowed whether or not they were asked for. `sheet` holds the range's
+// glyphs and nothing else on success, and is unchanged on failure.
+bool ReadExport(const FormatInfo& format, std::string_view file, const ExportOptions& options,
+                GlyphSheet& sheet, ExportParseError& error);
+
+// The glyphs of the range that `format` cannot hold; empty when it holds them all.
+std::vector<int> UnwritableGlyphs(const FormatInfo& format, const GlyphSheet& sheet,
+                                  const ExportOptions& options);

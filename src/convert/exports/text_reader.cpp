@@ -213,8 +213,8 @@ std::string DescribeExportError(const ExportParseError& error) {
       what = "expected a name (a letter or _, then letters, digits and _), found " + found;
       break;
     case ExportError::kWrongSize:
-      return std::to_string(error.values) + " bytes, where this export is " +
-             std::to_string(error.lines) + " bytes";
+      return std::to_string(error.size) + " bytes, where this export is " +
+             std::to_string(error.expected_size) + " bytes";
   }
   return std::to_string(error.line) + ":" + std::to_string(error.column) + ": " + what;
 }

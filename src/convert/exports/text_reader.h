@@ -34,9 +34,11 @@ struct ExportParseError {
   int line = 0;    // counted from 1; 0 for a binary file
   int column = 0;  // counted from 1, in bytes
   int found = -1;  // the byte found there, -1 for the end of the text
-  int values = 0;  // whole values on the line before the error; the size for kWrongSize
+  int values = 0;  // whole values on the line before the error
   int line_values = 0;  // the values a data line holds; 0 on other lines
-  int lines = 0;        // the lines of the whole text; the bytes for kWrongSize
+  int lines = 0;        // the lines of the whole text
+  size_t size = 0;           // kWrongSize: the file's bytes
+  size_t expected_size = 0;  // kWrongSize: the bytes of such an export
   std::string expected;  // the text that belongs there
 };
 
@@ -71,7 +73,6 @@ class TextReader {
   void Take();
   // Takes as much of `literal` as matches, so a failure stands where the text departs from it.
   bool TakeLiteral(std::string_view literal);
-  int line() const { return line_; }
   // The rest of the current line, without its LF.
   std::string_view RestOfLine() const;
   std::string_view TakeIdentifier();  // empty when none starts here

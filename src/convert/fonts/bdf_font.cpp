@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "common/message_words.h"
 #include "convert/glyphs/glyph_layout.h"
 
 namespace {
@@ -400,4 +401,96 @@ std::string WriteBdfFont(const GlyphSheet& sheet, std::string_view family) {
   }
   bdf += "ENDFONT\n";
   return bdf;
+}
+
+namespace {
+
+// Where the placement puts the font, for the messages.
+std::string Placed(BdfPlace place) {
+  return place == BdfPlace::kBaseline ? "with its baseline under row 6" : "at the top";
+}
+
+std::string BoxSize(const BdfFacts& facts) {
+  return std::to_string(facts.box_width) + " x " + std::to_string(facts.box_height) +
+         " pixels (FONTBOUNDINGBOX " + std::to_string(facts.box_width) + " " +
+         std::to_string(facts.box_height) + " " + std::to_string(facts.box_x) + " " +
+         std::to_string(facts.box_y) + ")";
+}
+
+// The font's box and a glyph's ink do not fit the cell.
+std::string DescribeBdfTooLarge(const BdfFacts& facts, BdfPlace place) {
+  const std::string glyph = "glyph " + GlyphNumber(facts.outside_code) + " (line " + std::to_string(facts.line) + ")";
+  if (facts.box_fits) return glyph + " has ink outside the 8 x 8 cell, placed " + Placed(place);
+  return "the font's bounding box is " + BoxSize(facts) + " and does not fit 8 x 8 placed " + Placed(place) +
+         ", nor does the ink of " + glyph;
+}
+
+}  // namespace
+
+// What is wrong at facts.line of a BDF font.
+std::string DescribeBdfError(const BdfFacts& facts, BdfPlace place) {
+  // Inside a glyph the message names it: by code, or by name before its ENCODING
+  // and for ENCODING -1.
+  std::string glyph;
+  if (facts.in_glyph && facts.code >= 0) glyph = "glyph " + GlyphNumber(facts.code) + ": ";
+  if (facts.in_glyph && facts.code < 0) glyph = "glyph " + Quoted(facts.glyph_name) + ": ";
+  switch (facts.error) {
+    case BdfError::kNone: return "no error";
+    case BdfError::kNoStartFont: return "not a BDF font: the first line is not STARTFONT";
+    case BdfError::kVersion:
+      return "STARTFONT " + QuoteInput(facts.version) + ": only BDF versions 2.1 and 2.2 are read";
+    case BdfError::kBadNumber:
+      return glyph + QuoteInput(facts.keyword) + " has a field that is not a whole number in range";
+    case BdfError::kMissingField: return glyph + QuoteInput(facts.keyword) + " has too few numbers";
+    case BdfError::kOutOfPlace:
+      if (facts.wanted.empty()) return QuoteInput(facts.keyword) + " given a second time";
+      return glyph + QuoteInput(facts.keyword) + " cannot stand here: " + facts.wanted + " must come first";
+    case BdfError::kNoBoundingBox: return "STARTCHAR before the font's FONTBOUNDINGBOX";
+    case BdfError::kPropertyCount:
+      return "STARTPROPERTIES says " + std::to_string(facts.expected) + " properties, but " +
+             (facts.found > facts.expected ? "more follow before ENDPROPERTIES"
+                                           : "ENDPROPERTIES comes after " +
+                                                 std::to_string(facts.found));
+    case BdfError::kCharsCount:
+      return "CHARS says " + Plural(facts.expected, "glyph", "glyphs") + ", but " +
+             (facts.found > facts.expected ? "more follow"
+                                           : "ENDFONT comes after " + std::to_string(facts.found));
+    case BdfError::kNoEncoding: return glyph + "BITMAP of a glyph without ENCODING";
+    case BdfError::kNoBbx: return glyph + "BITMAP of a glyph without BBX";
+    case BdfError::kFewRows:
+      return glyph + "ENDCHAR after " + Plural(facts.found, "BITMAP row", "BITMAP rows") +
+             "; its BBX declares " + std::to_string(facts.expected);
+    case BdfError::kShortRow:
+      return glyph + "BITMAP row of " + Plural(facts.found, "hex digit", "hex digits") +
+             "; its BBX width needs " + std::to_string(facts.expected);
+    case BdfError::kWideRow:
+      if (facts.found > facts.expected)
+        return glyph + "BITMAP row of " + std::to_string(facts.found) +
+               " hex digits is wider than its BBX: the width needs " +
+               std::to_string(facts.expected);
+      return glyph + "BITMAP row has ink right of its BBX width";
+    case BdfError::kBadHexDigit: return glyph + "BITMAP row with a character that is not a hex digit";
+    case BdfError::kMissingEndChar:
+      return glyph + "ENDCHAR missing: the glyph goes on past its BBX's rows, into the next "
+                     "glyph or to the end of the file";
+    case BdfError::kDuplicate:
+      return "a second glyph for code " + GlyphNumber(facts.code) + " (the first starts at line " +
+             std::to_string(facts.first_line) + ")";
+    case BdfError::kMissingEndFont: return "the file ends before ENDFONT";
+    case BdfError::kTooLarge: return DescribeBdfTooLarge(facts, place);
+  }
+  return "unknown error";
+}
+
+std::string DescribeBdfNote(const BdfFacts& facts, BdfPlace place) {
+  std::string note;
+  if (!facts.box_fits)
+    note = "the bounding box " + BoxSize(facts) + " does not fit 8 x 8 placed " + Placed(place) +
+           ", but every glyph's ink does: taken";
+  if (facts.skipped > 0) {
+    if (!note.empty()) note += "; ";
+    note += Plural(facts.skipped, "glyph", "glyphs") + " outside codes 0..127 skipped";
+    if (facts.unencoded > 0) note += " (" + std::to_string(facts.unencoded) + " with ENCODING -1)";
+  }
+  return note;
 }

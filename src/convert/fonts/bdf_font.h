@@ -76,3 +76,11 @@ std::string WriteBdfFont(const GlyphSheet& sheet, std::string_view family);
 // The name STARTCHAR gives glyph `code` (0..127): the Adobe Glyph List name of
 // printable ASCII, uniXXXX for the control codes.
 std::string BdfGlyphName(int code);
+
+// What is wrong with the font, in words: at facts.line for a malformed input
+// (the caller puts FILE:LINE: before it), or why it does not fit the cell.
+std::string DescribeBdfError(const BdfFacts& facts, BdfPlace place);
+
+// The remark on a font that was read: a box taken for its ink, glyphs
+// skipped; empty when there is none.
+std::string DescribeBdfNote(const BdfFacts& facts, BdfPlace place);

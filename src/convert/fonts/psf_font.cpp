@@ -140,10 +140,6 @@ bool ReadPsf2Entry(std::span<const uint8_t> bytes, size_t& at, UnicodeEntry& ent
 
 }  // namespace
 
-bool IsGzipped(std::span<const uint8_t> bytes) {
-  return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
-}
-
 PsfError ReadPsfFont(std::span<const uint8_t> bytes, GlyphSheet& sheet, PsfFacts& facts) {
   GlyphTable table;
   const PsfError error = ReadHeader(bytes, facts, table);

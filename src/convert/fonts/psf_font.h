@@ -34,9 +34,6 @@ struct PsfFacts {
   uint32_t table_glyph = 0;  // kBadUnicodeTable: the glyph whose entry is damaged
 };
 
-// True when the bytes start with the gzip magic number.
-bool IsGzipped(std::span<const uint8_t> bytes);
-
 // Fills `sheet` with glyphs 0..127, glyph n at column n mod 16, row n div 16.
 // `sheet` is changed only on kNone.
 PsfError ReadPsfFont(std::span<const uint8_t> bytes, GlyphSheet& sheet, PsfFacts& facts);

@@ -1,5 +1,7 @@
 #include "convert/fonts/sheet_image.h"
 
+#include <cstdio>
+
 #include <cstring>
 
 #include "convert/glyphs/glyph_layout.h"
@@ -66,7 +68,7 @@ int ReadSquare(const RgbImage& image, SheetImageKind kind, int left, int top, in
 
 SheetImageSize ClassifySheetImage(int width, int height) {
   if (width > 0 && width % kCanvasWidth == 0 && height == width / kCanvasWidth * kCanvasHeight &&
-      width / kCanvasWidth <= kMaxRenderScaleRead)
+      width / kCanvasWidth <= kMaxRenderScale)
     return {SheetImageKind::kRender, width / kCanvasWidth};
   if (width > 0 && width % kPlainSheetWidth == 0 &&
       height == width / kPlainSheetWidth * kPlainSheetHeight &&
@@ -103,4 +105,32 @@ SheetImageError ReadSheetImage(const RgbImage& image, GlyphSheet& sheet, SheetIm
   }
   sheet = read;
   return SheetImageError::kNone;
+}
+
+std::string AcceptedSheetSizes() {
+  return "the sizes taken are " + std::to_string(kCanvasWidth) + " x " + std::to_string(kCanvasHeight) +
+         " times 1 to " + std::to_string(kMaxRenderScale) + " (what render writes) and " +
+         std::to_string(kPlainSheetWidth) + " x " + std::to_string(kPlainSheetHeight) + " times 1 to " +
+         std::to_string(kMaxPlainScaleRead) + " (a plain sheet of 16 x 8 cells of 8 x 8)";
+}
+
+std::string DescribeSheetImageError(SheetImageError error, const RgbImage& image,
+                                    const SheetImageFacts& facts) {
+  switch (error) {
+    case SheetImageError::kNone: return "no error";
+    case SheetImageError::kWrongSize:
+      return "the decoded image is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+             " pixels: " + AcceptedSheetSizes();
+    case SheetImageError::kMixedSquare: break;
+  }
+  char colour[8];
+  std::snprintf(colour, sizeof colour, "%02X%02X%02X", facts.colour & 0xFF, facts.colour >> 8 & 0xFF,
+                facts.colour >> 16 & 0xFF);
+  const std::string where = "glyph " + std::to_string(facts.glyph) + ", pixel (" + std::to_string(facts.x) +
+                            ", " + std::to_string(facts.y) + "): ";
+  const std::string at = " (image pixel " + std::to_string(facts.image_x) + ", " +
+                         std::to_string(facts.image_y) + " is #" + colour + ")";
+  if (facts.size.kind == SheetImageKind::kRender)
+    return where + "its square is not wholly one of the sheet's pixel colours" + at;
+  return where + "its square mixes dark and light" + at;
 }

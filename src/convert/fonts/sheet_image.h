@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "editor/glyph_sheet.h"
@@ -17,7 +18,8 @@ struct RgbImage {
 
 RgbImage RenderSheetImage(const GlyphSheet& sheet, int scale);
 
-inline constexpr int kMaxRenderScaleRead = 16;  // 8576 x 4352 pixels
+// The scales render writes and from-png reads.
+inline constexpr int kMaxRenderScale = 16;  // 8576 x 4352 pixels
 inline constexpr int kPlainSheetWidth = 128, kPlainSheetHeight = 64;
 inline constexpr int kMaxPlainScaleRead = 64;   // 8192 x 4096 pixels
 
@@ -54,3 +56,10 @@ struct SheetImageFacts {
 // square wholly one of them; a plain sheet takes a square wholly dark (luma
 // below half: on) or wholly light.
 SheetImageError ReadSheetImage(const RgbImage& image, GlyphSheet& sheet, SheetImageFacts& facts);
+
+// "the sizes taken are ...": every size ClassifySheetImage knows, for messages.
+std::string AcceptedSheetSizes();
+
+// What is wrong with a picture that ReadSheetImage refused, in words.
+std::string DescribeSheetImageError(SheetImageError error, const RgbImage& image,
+                                    const SheetImageFacts& facts);

@@ -1,5 +1,7 @@
 #include "convert/glyphs/glyph_layout.h"
 
+#include "common/table_rows.h"
+
 namespace {
 
 uint8_t* GlyphColumns(GlyphSheet& sheet, int glyph) {
@@ -55,3 +57,26 @@ void GlyphFromBytes(GlyphSheet& sheet, int glyph, GlyphLayout layout, const Glyp
       SetGlyphPixel(sheet, glyph, x, y, (bytes[place.byte] >> place.bit & 1) != 0);
     }
 }
+
+namespace {
+
+constexpr LayoutInfo kLayouts[] = {
+    {"columns", GlyphLayout::kColumns, "byte k is pixel column k, bit 0 the top pixel (the .chr's own)"},
+    {"columns-msb", GlyphLayout::kColumnsMsb, "byte k is pixel column k, bit 7 the top pixel"},
+    {"rows", GlyphLayout::kRows, "byte k is pixel row k, bit 7 the leftmost pixel (BDF, PSF, VGA)"},
+    {"rows-lsb", GlyphLayout::kRowsLsb, "byte k is pixel row k, bit 0 the leftmost pixel"},
+};
+
+}  // namespace
+
+std::span<const LayoutInfo> GlyphLayouts() { return kLayouts; }
+
+const LayoutInfo* FindLayout(std::string_view name) { return FindRow(GlyphLayouts(), name); }
+
+std::string_view LayoutName(GlyphLayout layout) {
+  for (const LayoutInfo& info : kLayouts)
+    if (info.layout == layout) return info.name;
+  return "";
+}
+
+std::string LayoutNames() { return RowNames(GlyphLayouts()); }

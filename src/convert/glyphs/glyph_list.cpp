@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "common/message_words.h"
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -125,4 +127,32 @@ GlyphListError ParseGlyphList(std::string_view text, GlyphSet& glyphs) {
     if (s.AtEnd()) return {};
     ++s.at;  // the comma
   }
+}
+
+namespace {
+
+// A word in quotes, unless it brings its own.
+std::string QuotedWord(std::string_view text) {
+  return text.starts_with('\'') ? QuoteInput(text) : Quoted(text);
+}
+
+}  // namespace
+
+// What is wrong with a list, a range or a glyph number, in words.
+std::string DescribeGlyphListError(std::string_view text, const GlyphListError& error) {
+  const std::string piece(text.substr(error.at, error.length));
+  switch (error.problem) {
+    case GlyphListProblem::kNone: return "";
+    case GlyphListProblem::kEmpty:
+      if (text.find_first_not_of(" \t") == std::string_view::npos) return "no glyph number given";
+      if (error.at == text.size()) return "a glyph number is missing at the end";
+      return "a glyph number is missing before " + QuotedWord(text.substr(error.at, 1));
+    case GlyphListProblem::kNotANumber:
+      return QuotedWord(piece) + " is not a glyph number (decimal, 0x hex or a quoted character)";
+    case GlyphListProblem::kOutOfRange: return QuoteInput(piece) + " is outside the glyphs 0..127";
+    case GlyphListProblem::kBackwardRange: return "the range " + QuoteInput(piece) + " runs backwards";
+    case GlyphListProblem::kTrailingText:
+      return "unexpected " + QuotedWord(piece) + " (numbers and ranges are separated by commas)";
+  }
+  return "";
 }

@@ -5,9 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
-#include "convert/glyphs/glyph_transform.h"
+#include "convert/glyphs/glyph_layout.h"
 
 enum class GlyphListProblem {
   kNone,
@@ -39,3 +40,6 @@ GlyphListError ParseGlyphRange(std::string_view text, GlyphRange& range);
 // A list; `glyphs` holds every number in it (a number given twice counts once).
 // On an error `glyphs` is empty.
 GlyphListError ParseGlyphList(std::string_view text, GlyphSet& glyphs);
+
+// What is wrong with `text`, a list, a range or a glyph number, in words.
+std::string DescribeGlyphListError(std::string_view text, const GlyphListError& error);

@@ -4,28 +4,28 @@
 
 namespace {
 
-constexpr int kLast = kCellSize - 1;
+constexpr int kLast = kGlyphPixels - 1;
 
 // One glyph's pixels, [y][x], row 0 at the top.
-using Cell = std::array<std::array<bool, kCellSize>, kCellSize>;
+using Cell = std::array<std::array<bool, kGlyphPixels>, kGlyphPixels>;
 
 Cell ReadCell(const GlyphSheet& sheet, int glyph) {
   Cell cell;
-  for (int y = 0; y < kCellSize; ++y)
-    for (int x = 0; x < kCellSize; ++x) cell[y][x] = GlyphPixel(sheet, glyph, x, y);
+  for (int y = 0; y < kGlyphPixels; ++y)
+    for (int x = 0; x < kGlyphPixels; ++x) cell[y][x] = GlyphPixel(sheet, glyph, x, y);
   return cell;
 }
 
 void WriteCell(GlyphSheet& sheet, int glyph, const Cell& cell) {
-  for (int y = 0; y < kCellSize; ++y)
-    for (int x = 0; x < kCellSize; ++x) SetGlyphPixel(sheet, glyph, x, y, cell[y][x]);
+  for (int y = 0; y < kGlyphPixels; ++y)
+    for (int x = 0; x < kGlyphPixels; ++x) SetGlyphPixel(sheet, glyph, x, y, cell[y][x]);
 }
 
 // The pixel at (x, y), off outside the cell; with `wrap`, coordinates go round.
 bool PixelAt(const Cell& cell, int x, int y, bool wrap) {
   if (wrap) {
-    x = (x % kCellSize + kCellSize) % kCellSize;
-    y = (y % kCellSize + kCellSize) % kCellSize;
+    x = (x % kGlyphPixels + kGlyphPixels) % kGlyphPixels;
+    y = (y % kGlyphPixels + kGlyphPixels) % kGlyphPixels;
   }
   if (x < 0 || x > kLast || y < 0 || y > kLast) return false;
   return cell[y][x];
@@ -104,8 +104,8 @@ TransformError ApplyOperation(GlyphSheet& sheet, const GlyphOperation& op, const
     if (!glyphs[glyph]) continue;
     const Cell old = ReadCell(sheet, glyph);
     Cell cell;
-    for (int y = 0; y < kCellSize; ++y)
-      for (int x = 0; x < kCellSize; ++x) cell[y][x] = NewPixel(old, op, x, y);
+    for (int y = 0; y < kGlyphPixels; ++y)
+      for (int x = 0; x < kGlyphPixels; ++x) cell[y][x] = NewPixel(old, op, x, y);
     WriteCell(sheet, glyph, cell);
   }
   return TransformError::kNone;

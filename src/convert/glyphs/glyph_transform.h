@@ -9,9 +9,7 @@
 #include "convert/glyphs/glyph_layout.h"
 #include "editor/glyph_sheet.h"
 
-using GlyphSet = std::bitset<kGlyphCount>;
 
-inline constexpr int kCellSize = 8;
 
 enum class TransformKind {
   kShiftUp,  // the ink moves `amount` pixels; what leaves the cell is lost

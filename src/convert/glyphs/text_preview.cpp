@@ -1,9 +1,11 @@
 #include "convert/glyphs/text_preview.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "common/message_words.h"
 #include "convert/glyphs/glyph_layout.h"
 #include "convert/glyphs/utf8_decode.h"
 #include "editor/sheet_render.h"
@@ -60,4 +62,24 @@ TextPreviewError RenderTextPreview(const GlyphSheet& sheet, std::string_view tex
     }
   image = std::move(drawn);
   return TextPreviewError::kNone;
+}
+
+std::string DescribeTextPreviewError(TextPreviewError error, const TextPreviewFacts& facts,
+                                     std::string_view text) {
+  switch (error) {
+    case TextPreviewError::kNone: return "no error";
+    case TextPreviewError::kNotAscii: {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", facts.code);
+      const size_t length = facts.code > 0xFFFF ? 4 : facts.code > 0x7FF ? 3 : 2;
+      return "the character " + std::string(code) + " " + Quoted(text.substr(facts.offset, length)) +
+             " at byte " + std::to_string(facts.offset) + " has no glyph: the font holds U+0000 to U+007F";
+    }
+    case TextPreviewError::kNotUtf8: return "the byte at " + std::to_string(facts.offset) + " is not UTF-8";
+    case TextPreviewError::kNothing: return "no character to draw";
+    case TextPreviewError::kTooLarge:
+      return "the picture would be " + std::to_string(facts.width) + " x " + std::to_string(facts.height) +
+             " pixels, more than " + std::to_string(kMaxPreviewPixels) + " in all";
+  }
+  return "unknown error";
 }

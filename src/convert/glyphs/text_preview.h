@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "convert/fonts/sheet_image.h"
@@ -30,3 +31,7 @@ struct TextPreviewFacts {
 // `image` is changed only on kNone. Shorter lines are padded with the off colour.
 TextPreviewError RenderTextPreview(const GlyphSheet& sheet, std::string_view text, int scale,
                                    RgbImage& image, TextPreviewFacts& facts);
+
+// What is wrong with `text`, in words, after "--text: ".
+std::string DescribeTextPreviewError(TextPreviewError error, const TextPreviewFacts& facts,
+                                     std::string_view text);

@@ -1,10 +1,15 @@
-#include "convert/cli/transform_args.h"
+#include "convert/cli/transform_command.h"
 
 #include <algorithm>
 #include <charconv>
 #include <optional>
 
+#include "common/message_words.h"
+#include "common/table_rows.h"
+#include "convert/cli/commands.h"
+#include "convert/cli/io.h"
 #include "convert/glyphs/glyph_list.h"
+#include "files/font_file.h"
 
 namespace {
 
@@ -30,9 +35,7 @@ constexpr TransformOperationInfo kOperations[] = {
 };
 
 const TransformOperationInfo* FindOperation(std::string_view name) {
-  for (const TransformOperationInfo& info : kOperations)
-    if (info.name == name) return &info;
-  return nullptr;
+  return FindRow(std::span<const TransformOperationInfo>(kOperations), name);
 }
 
 std::string_view OperandText(OperandKind operand) {
@@ -73,32 +76,6 @@ int DecimalOrZero(std::string_view text) {
   return error == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
-std::string Usage() { return "usage: glimmerdot-convert " + std::string(kTransformUsage); }
-
-// A word in quotes, unless it brings its own.
-std::string Quoted(std::string_view text) {
-  return text.starts_with('\'') ? std::string(text) : "'" + std::string(text) + "'";
-}
-
-// What is wrong with a list, a range or a glyph number, in words.
-std::string DescribeListError(std::string_view text, const GlyphListError& error) {
-  const std::string piece(text.substr(error.at, error.length));
-  switch (error.problem) {
-    case GlyphListProblem::kNone: return "";
-    case GlyphListProblem::kEmpty:
-      if (text.find_first_not_of(" \t") == std::string_view::npos) return "no glyph number given";
-      if (error.at == text.size()) return "a glyph number is missing at the end";
-      return "a glyph number is missing before " + Quoted(text.substr(error.at, 1));
-    case GlyphListProblem::kNotANumber:
-      return Quoted(piece) + " is not a glyph number (decimal, 0x hex or a quoted character)";
-    case GlyphListProblem::kOutOfRange: return piece + " is outside the glyphs 0..127";
-    case GlyphListProblem::kBackwardRange: return "the range " + piece + " runs backwards";
-    case GlyphListProblem::kTrailingText:
-      return "unexpected " + Quoted(piece) + " (numbers and ranges are separated by commas)";
-  }
-  return "";
-}
-
 // The operation `info` from its operand words; false with `problem` set.
 bool ReadOperation(const TransformOperationInfo& info, std::span<const std::string> operands,
                    GlyphOperation& op, std::string& problem) {
@@ -107,6 +84,7 @@ bool ReadOperation(const TransformOperationInfo& info, std::span<const std::stri
   const std::string name(info.name);
   std::string written = name;
   for (const std::string& word : operands) written += " " + word;
+  written = QuoteInput(written);
   switch (info.operand) {
     case O::kNone: return true;
     case O::kPixels:
@@ -115,12 +93,12 @@ bool ReadOperation(const TransformOperationInfo& info, std::span<const std::stri
       GlyphRange source;
       GlyphListError error = ParseGlyphRange(operands[0], source);
       if (error.problem != GlyphListProblem::kNone) {
-        problem = written + ": " + DescribeListError(operands[0], error);
+        problem = written + ": " + DescribeGlyphListError(operands[0], error);
         return false;
       }
       error = ParseGlyphNumber(operands[1], op.to);
       if (error.problem != GlyphListProblem::kNone) {
-        problem = written + ": " + DescribeListError(operands[1], error);
+        problem = written + ": " + DescribeGlyphListError(operands[1], error);
         return false;
       }
       op.first = source.first;
@@ -152,74 +130,39 @@ bool ReadOperation(const TransformOperationInfo& info, std::span<const std::stri
 
 std::span<const TransformOperationInfo> TransformOperations() { return kOperations; }
 
-bool ParseTransformArgs(std::span<const std::string> words, ConvertArgs& parsed,
-                        std::string& problem) {
-  bool have_output = false, have_glyphs = false, operands_only = false;
-  parsed.glyphs.set();
-  for (size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    if (operands_only || word == "-" || !word.starts_with("-")) {
-      if (parsed.inputs.empty()) {  // the first operand is the font
-        parsed.inputs.push_back(word);
-        continue;
-      }
-      const TransformOperationInfo* info = FindOperation(word);
-      if (info == nullptr) {
-        problem = "unknown operation " + Quoted(word);
-        return false;
-      }
-      const size_t count = OperandCount(info->operand);
-      if (words.size() - i - 1 < count) {
-        problem = word + " needs " + std::string(OperandNeeded(info->operand));
-        return false;
-      }
-      GlyphOperation op;
-      if (!ReadOperation(*info, words.subspan(i + 1, count), op, problem)) return false;
-      parsed.operations.push_back(op);
-      i += count;
-      continue;
-    }
-    if (word == "--") {
-      operands_only = true;
-      continue;
-    }
-    std::optional<std::string_view> value;
-    const std::string_view name = OptionName(word, value);
-    const bool is_output = name == "-o" || name == "--output";
-    if (!is_output && name != "--glyphs") {
-      problem = "unknown option " + Quoted(word);
-      return false;
-    }
-    if (!TakeOptionValue(words, i, name, value, problem)) return false;
-    if (is_output) {
-      if (!TakeOutput(*value, have_output, parsed, problem)) return false;
-      continue;
-    }
-    if (have_glyphs) {
-      problem = "--glyphs given twice";
-      return false;
-    }
-    have_glyphs = true;
-    const GlyphListError error = ParseGlyphList(*value, parsed.glyphs);
-    if (error.problem != GlyphListProblem::kNone) {
-      const std::string shown = value->empty() ? "''" : std::string(*value);
-      problem = "--glyphs " + shown + ": " + DescribeListError(*value, error);
-      return false;
-    }
-  }
-  if (parsed.inputs.empty()) {
-    problem = Usage();
+bool ReadTransformWord(std::span<const std::string> words, size_t& i, ConvertArgs& args,
+                       std::string& problem) {
+  const std::string& word = words[i];
+  const TransformOperationInfo* info = FindOperation(word);
+  if (info == nullptr) {
+    problem = "unknown operation " + Quoted(word);
     return false;
   }
-  if (!have_output) {
-    problem = "transform needs -o OUT: " + Usage();
+  const size_t count = OperandCount(info->operand);
+  if (words.size() - i - 1 < count) {
+    problem = word + " needs " + std::string(OperandNeeded(info->operand));
     return false;
   }
-  if (parsed.operations.empty()) {
-    problem = "transform needs at least one operation: " + Usage();
-    return false;
-  }
+  GlyphOperation op;
+  if (!ReadOperation(*info, words.subspan(i + 1, count), op, problem)) return false;
+  args.operations.push_back(op);
+  i += count;
   return true;
+}
+
+bool FinishTransform(ConvertArgs& args, std::string& problem) {
+  if (!args.operations.empty()) return true;
+  problem = "transform needs at least one operation: " + UsageLine(*args.command);
+  return false;
+}
+
+// The font is read whole before anything is written, so -o may name the input.
+int RunTransform(const ConvertArgs& args) {
+  GlyphSheet sheet;
+  if (!ReadFont(args.inputs[0], sheet)) return kExitBad;
+  // The word reader has checked every operation, so each one runs.
+  for (const GlyphOperation& op : args.operations) ApplyOperation(sheet, op, args.glyphs);
+  return WriteOutput(args.output, EncodeFont(sheet));
 }
 
 std::string TransformOperationsHelp() {

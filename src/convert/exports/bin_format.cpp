@@ -1,8 +1,6 @@
-// The bin format: the range's glyphs as raw bytes, 8 a glyph in glyph order,
-// for an assembler's incbin or objcopy. It has no room for a name or comments.
 #include <algorithm>
 
-#include "convert/exports/format_files.h"
+#include "convert/exports/bin_format.h"
 
 std::string WriteBin(const GlyphSheet& sheet, const ExportOptions& options) {
   std::string bytes;
@@ -19,8 +17,8 @@ bool ReadBin(std::string_view file, const ExportOptions& options, GlyphSheet& sh
   if (file.size() != size) {
     error = {};
     error.kind = ExportError::kWrongSize;
-    error.values = static_cast<int>(file.size());
-    error.lines = static_cast<int>(size);
+    error.size = file.size();
+    error.expected_size = size;
     return false;
   }
   GlyphSheet read;

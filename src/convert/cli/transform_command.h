@@ -1,6 +1,5 @@
-// The command line of `glimmerdot-convert transform`: the font, -o, --glyphs
-// and the operations, which follow the font. The operations are named in one
-// table that the parser and --help read.
+// The transform command: its operations, which follow the font on the
+// command line, named in one table that its word reader and --help read.
 #pragma once
 
 #include <span>
@@ -9,9 +8,6 @@
 
 #include "convert/cli/convert_args.h"
 #include "convert/glyphs/glyph_transform.h"
-
-inline constexpr std::string_view kTransformUsage =
-    "transform FONT.chr -o OUT.chr [--glyphs LIST] OPERATION...";
 
 // The words that follow an operation's name.
 enum class OperandKind {
@@ -31,10 +27,15 @@ struct TransformOperationInfo {
 // Every operation, in the order --help lists them.
 std::span<const TransformOperationInfo> TransformOperations();
 
-// The words after "transform". False, with `problem` naming the faulty
-// argument, for a command line that cannot be run.
-bool ParseTransformArgs(std::span<const std::string> words, ConvertArgs& parsed,
-                        std::string& problem);
+// Reads the operation that starts at words[i] with its operands, moving i to
+// its last word; false with `problem` naming the faulty word.
+bool ReadTransformWord(std::span<const std::string> words, size_t& i, ConvertArgs& args,
+                       std::string& problem);
+
+// A transform needs at least one operation.
+bool FinishTransform(ConvertArgs& args, std::string& problem);
+
+int RunTransform(const ConvertArgs& args);
 
 // The list of operations for --help, one a line.
 std::string TransformOperationsHelp();

@@ -1,0 +1,111 @@
+#include "convert/cli/commands.h"
+
+#include <vector>
+
+#include "common/table_rows.h"
+#include "convert/cli/handlers.h"
+#include "convert/cli/options.h"
+#include "convert/cli/transform_command.h"
+
+namespace {
+
+constexpr std::string_view kExportOptions = "--format --layout --range --name --comments";
+
+constexpr CommandInfo kCommands[] = {
+    {.name = "export",
+     .usage = "export FONT.chr [-o OUT] [--format F] [--layout L] [--range A-B] [--name ID] [--comments]",
+     .help = "write the font in a format (to standard output without -o); without\n"
+             "options as the editor's Export does: 128 \"  dt  \" lines",
+     .inputs = 1, .output = OutputRule::kOptional, .options = kExportOptions,
+     .read_word = nullptr, .finish = FinishExportOptions, .run = RunExport},
+    {.name = "import",
+     .usage = "import FILE -o FONT.chr [--format F] [--layout L] [--range A-B]",
+     .help = "read such an export back into a font file; anything that export\n"
+             "would not write with the same options is an error, and nothing\n"
+             "is written",
+     .inputs = 1, .output = OutputRule::kRequired, .options = kExportOptions,
+     .read_word = nullptr, .finish = FinishExportOptions, .run = RunImport},
+    {.name = "check",
+     .usage = "check FONT.chr FILE [--format F] [--layout L] [--range A-B]",
+     .help = "exit 0 when the export matches the font; otherwise exit 1 and\n"
+             "show every glyph that differs, the font's picture beside the file's",
+     .inputs = 2, .output = OutputRule::kNone, .options = kExportOptions,
+     .read_word = nullptr, .finish = FinishExportOptions, .run = RunCheck},
+    {.name = "from-psf",
+     .usage = "from-psf CONSOLE.psf[.gz] -o FONT.chr [--by-position | --by-character]",
+     .help = "take glyphs 0..127 of an 8 x 8 Linux console font (PSF1 or PSF2,\n"
+             "gzip-compressed or not): by their position in the font\n"
+             "(--by-position, the default), or with --by-character the glyph of\n"
+             "each character U+0000..U+007F that the font's Unicode table names;\n"
+             "the characters it lacks are listed and stay empty",
+     .inputs = 1, .output = OutputRule::kRequired, .options = "--by-position --by-character",
+     .read_word = nullptr, .finish = nullptr, .run = RunFromPsf},
+    {.name = "render",
+     .usage = "render FONT.chr -o OUT.png [--scale N] [--text TEXT]",
+     .help = "draw the font as the editor's canvas shows it, as a PNG image;\n"
+             "--scale N (1 to 16) enlarges every pixel N times;\n"
+             "--text TEXT draws TEXT with the font instead, as an 8-pixel-high\n"
+             "display shows it (ASCII only, a newline starts a new line)",
+     .inputs = 1, .output = OutputRule::kRequired, .options = "--scale --text",
+     .read_word = nullptr, .finish = nullptr, .run = RunRender},
+    {.name = "from-bdf",
+     .usage = "from-bdf FONT.bdf -o FONT.chr [--place top|baseline]",
+     .help = "take the glyphs of codes 0..127 of a BDF font (gzip-compressed or\n"
+             "not), each placed in its 8 x 8 cell on the font's common baseline:\n"
+             "--place top (the default) puts the top of the font's bounding box\n"
+             "on row 0, --place baseline the baseline under row 6",
+     .inputs = 1, .output = OutputRule::kRequired, .options = "--place",
+     .read_word = nullptr, .finish = nullptr, .run = RunFromBdf},
+    {.name = "to-bdf",
+     .usage = "to-bdf FONT.chr -o FONT.bdf [--family NAME]",
+     .help = "write the font as a BDF 2.1 font of 128 glyphs; --family NAME names\n"
+             "it (by default the file's name without its extension)",
+     .inputs = 1, .output = OutputRule::kRequired, .options = "--family",
+     .read_word = nullptr, .finish = nullptr, .run = RunToBdf},
+    {.name = "from-png",
+     .usage = "from-png SHEET.png -o FONT.chr",
+     .help = "read a picture of the sheet back: what render writes at any scale\n"
+             "(1 to 16), or a plain sheet of 128 x 64 pixels times a whole factor\n"
+             "(16 x 8 cells of 8 x 8, dark pixels on)",
+     .inputs = 1, .output = OutputRule::kRequired, .options = "",
+     .read_word = nullptr, .finish = nullptr, .run = RunFromPng},
+    {.name = "transform",
+     .usage = "transform FONT.chr -o OUT.chr [--glyphs LIST] OPERATION...",
+     .help = "change glyphs by the operations, left to right, each on every\n"
+             "listed glyph in its own 8 x 8 cell; -o may name FONT.chr itself",
+     .inputs = 1, .output = OutputRule::kRequired, .options = "--glyphs",
+     .read_word = ReadTransformWord, .finish = FinishTransform, .run = RunTransform},
+};
+
+}  // namespace
+
+std::span<const CommandInfo> Commands() { return kCommands; }
+
+const CommandInfo* FindCommand(std::string_view name) { return FindRow(Commands(), name); }
+
+bool TakesOption(const CommandInfo& command, const OptionInfo& option) {
+  if (option.name == "--output") return command.output != OutputRule::kNone;
+  std::string_view rest = command.options;
+  while (!rest.empty()) {
+    const size_t space = rest.find(' ');
+    if (rest.substr(0, space) == option.name) return true;
+    rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+  }
+  return false;
+}
+
+std::string CommandsTaking(const OptionInfo& option) {
+  std::vector<std::string_view> names;
+  for (const CommandInfo& command : kCommands)
+    if (TakesOption(command, option)) names.push_back(command.name);
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+
+std::string UsageLine(const CommandInfo& command) {
+  return "usage: glimmerdot-convert " + std::string(command.usage);
+}

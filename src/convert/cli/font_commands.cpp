@@ -1,0 +1,76 @@
+// from-psf, from-bdf and to-bdf: whole fonts of other programs in and out.
+#include <bitset>
+#include <cstdio>
+#include <filesystem>
+#include <span>
+
+#include "convert/cli/handlers.h"
+#include "convert/cli/io.h"
+#include "convert/fonts/bdf_font.h"
+#include "convert/fonts/psf_font.h"
+#include "files/font_file.h"
+
+namespace {
+
+// Far beyond any console font, compressed or not.
+constexpr size_t kMaxPsfBytes = 16 << 20;
+// Far beyond the largest BDF fonts (all of Unicode's planes in bitmaps).
+constexpr size_t kMaxBdfBytes = 64 << 20;
+
+// "U+0000-U+001F, U+007F": the codes not found, runs joined.
+std::string CodeRuns(const std::bitset<kGlyphCount>& found) {
+  std::string list;
+  char code[16];
+  for (int first = 0; first < kGlyphCount; ++first) {
+    if (found[first]) continue;
+    int last = first;
+    while (last + 1 < kGlyphCount && !found[last + 1]) ++last;
+    if (!list.empty()) list += ", ";
+    std::snprintf(code, sizeof code, last > first ? "U+%04X-U+%04X" : "U+%04X", first, last);
+    list += code;
+    first = last;
+  }
+  return list;
+}
+
+}  // namespace
+
+int RunFromPsf(const ConvertArgs& args) {
+  const std::string& path = args.inputs[0];
+  std::string bytes;
+  if (!ReadUncompressed(path, kMaxPsfBytes, bytes)) return kExitBad;
+  const std::span<const uint8_t> font(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  GlyphSheet sheet;
+  PsfFacts facts;
+  std::bitset<kGlyphCount> found;
+  const PsfError error = args.by_character ? ReadPsfFontByCharacter(font, sheet, facts, found)
+                                           : ReadPsfFont(font, sheet, facts);
+  if (error != PsfError::kNone) return Fail(NameOf(path) + ": " + DescribePsfError(error, facts));
+  if (args.by_character && !found.all()) Remark(path, "missing: " + CodeRuns(found) + " (left empty)");
+  return WriteOutput(args.output, EncodeFont(sheet));
+}
+
+int RunFromBdf(const ConvertArgs& args) {
+  const std::string& path = args.inputs[0];
+  std::string text;
+  if (!ReadUncompressed(path, kMaxBdfBytes, text)) return kExitBad;
+  const BdfPlace place = args.place_baseline ? BdfPlace::kBaseline : BdfPlace::kTop;
+  GlyphSheet sheet;
+  BdfFacts facts;
+  if (!ReadBdfFont(text, place, sheet, facts)) {
+    const std::string at = facts.error == BdfError::kTooLarge ? "" : ":" + std::to_string(facts.line);
+    return Fail(NameOf(path) + at + ": " + DescribeBdfError(facts, place));
+  }
+  const std::string note = DescribeBdfNote(facts, place);
+  if (!note.empty()) Remark(path, note);
+  return WriteOutput(args.output, EncodeFont(sheet));
+}
+
+int RunToBdf(const ConvertArgs& args) {
+  GlyphSheet sheet;
+  if (!ReadFont(args.inputs[0], sheet)) return kExitBad;
+  const std::string family = args.family_given        ? args.family
+                             : args.inputs[0] == "-" ? std::string()
+                                                     : std::filesystem::path(args.inputs[0]).stem().string();
+  return WriteOutput(args.output, WriteBdfFont(sheet, family));
+}

@@ -1,0 +1,22 @@
+// The handlers that the command table calls, each returning the exit status;
+// one file a group: export_commands.cpp, font_commands.cpp,
+// picture_commands.cpp, transform_command.h.
+#pragma once
+
+#include <string>
+
+#include "convert/cli/convert_args.h"
+
+int RunExport(const ConvertArgs& args);
+int RunImport(const ConvertArgs& args);
+int RunCheck(const ConvertArgs& args);
+// What must hold across the export options: a name and comments only in a
+// text, a layout only where the format takes one.
+bool FinishExportOptions(ConvertArgs& args, std::string& problem);
+
+int RunFromPsf(const ConvertArgs& args);
+int RunFromBdf(const ConvertArgs& args);
+int RunToBdf(const ConvertArgs& args);
+
+int RunRender(const ConvertArgs& args);
+int RunFromPng(const ConvertArgs& args);

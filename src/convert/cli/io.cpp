@@ -1,0 +1,88 @@
+#include "convert/cli/io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <span>
+
+#include "common/message_words.h"
+#include "convert/cli/input_file.h"
+#include "convert/edges/gzip_gio.h"
+#include "files/font_file.h"
+#include "files/safe_write.h"
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+  return kExitBad;
+}
+
+void Remark(const std::string& path, const std::string& message) {
+  std::fprintf(stderr, "%s: %s: %s\n", kProgram, NameOf(path).c_str(), message.c_str());
+}
+
+std::string NameOf(const std::string& path) { return path == "-" ? "(standard input)" : QuoteInput(path, kMaxQuotedPath); }
+
+std::string Reason(int error_number) {
+  return error_number != 0 ? std::string(": ") + std::strerror(error_number) : std::string();
+}
+
+bool ReadUpTo(const std::string& path, size_t limit, std::string& bytes) {
+  errno = 0;
+  switch (ReadInput(path, limit, bytes)) {
+    case InputResult::kOk: return true;
+    case InputResult::kOpenFailed: Fail("cannot open " + NameOf(path) + Reason(errno)); return false;
+    case InputResult::kNotAFile:
+      Fail(NameOf(path) + " is a folder or a device, not a file or a pipe");
+      return false;
+    case InputResult::kStatFailed:
+    case InputResult::kReadFailed: Fail("cannot read " + NameOf(path) + Reason(errno)); return false;
+  }
+  return false;
+}
+
+bool ReadUncompressed(const std::string& path, size_t limit, std::string& bytes) {
+  if (!ReadUpTo(path, limit + 1, bytes)) return false;
+  if (bytes.size() > limit) {
+    Fail(NameOf(path) + ": larger than " + std::to_string(limit) + " bytes");
+    return false;
+  }
+  if (IsGzipped(bytes)) {
+    std::string plain, problem;
+    if (!Gunzip(bytes, limit, plain, problem)) {
+      Fail(NameOf(path) + ": " + problem);
+      return false;
+    }
+    bytes = std::move(plain);
+  }
+  return true;
+}
+
+bool ReadFont(const std::string& path, GlyphSheet& sheet) {
+  std::string text;
+  if (!ReadUpTo(path, kSheetSize, text)) return false;
+  DecodeFont(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), sheet);
+  return true;
+}
+
+int WriteOutput(const std::string& path, std::string_view contents) {
+  if (path == "-") {
+    const bool written = std::fwrite(contents.data(), 1, contents.size(), stdout) == contents.size();
+    if (!written || std::fflush(stdout) != 0)
+      return Fail("cannot write to standard output" + Reason(errno));
+    return kExitOk;
+  }
+  const std::string name = NameOf(path);
+  WriteFacts facts;
+  switch (WriteFileSafely(path, contents, facts)) {
+    case WriteResult::kOk: return kExitOk;
+    case WriteResult::kCreateFailed: return Fail("cannot create " + name + Reason(facts.error));
+    case WriteResult::kNoTemporary:
+      return Fail("cannot replace " + name + ": no temporary file can be made in the folder " +
+                  QuoteInput(facts.folder, kMaxQuotedPath) + Reason(facts.error) + "; " + name + " is unchanged");
+    case WriteResult::kWriteFailed:
+      if (facts.folder.empty()) return Fail("writing " + name + " failed" + Reason(facts.error));
+      return Fail("writing " + name + " failed" + Reason(facts.error) +
+                  "; an existing file keeps its old contents");
+  }
+  return kExitBad;
+}

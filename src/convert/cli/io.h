@@ -1,0 +1,45 @@
+// The converter's inputs and outputs and the words of its messages about
+// them: every command reads and writes through these.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "editor/glyph_sheet.h"
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitDiffers = 1;
+inline constexpr int kExitBad = 2;
+
+inline constexpr char kProgram[] = "glimmerdot-convert";
+
+// Prints "glimmerdot-convert: MESSAGE" on standard error; kExitBad.
+int Fail(const std::string& message);
+
+// Prints "glimmerdot-convert: NAME: MESSAGE" on standard error: a remark on
+// the input `path` of a run that goes on.
+void Remark(const std::string& path, const std::string& message);
+
+// An input's or output's name as messages show it: "(standard input)" for
+// "-", any other name quoted safely.
+std::string NameOf(const std::string& path);
+
+// ": the errno's words", or nothing for 0.
+std::string Reason(int error_number);
+
+// At most `limit` bytes of an input; false once the message is out.
+bool ReadUpTo(const std::string& path, size_t limit, std::string& bytes);
+
+// A whole input of at most `limit` bytes, uncompressed when it is gzip data;
+// false once the message is out.
+bool ReadUncompressed(const std::string& path, size_t limit, std::string& bytes);
+
+// A font file, read as the editor's Open reads it (its first 1024 bytes; a
+// shorter one, or an empty input, leaves the rest empty), but from a pipe or
+// FIFO too; "-" reads standard input.
+bool ReadFont(const std::string& path, GlyphSheet& sheet);
+
+// Standard output for "-"; otherwise the safe writer of Save, so a failure
+// leaves any old file as it was. The exit status.
+int WriteOutput(const std::string& path, std::string_view contents);

@@ -1,0 +1,13 @@
+// The bin format: the range's glyphs as raw bytes, 8 a glyph in glyph order,
+// for an assembler's incbin or objcopy. It has no room for a name or comments.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "convert/exports/export_options.h"
+#include "convert/exports/text_reader.h"
+
+std::string WriteBin(const GlyphSheet& sheet, const ExportOptions& options);
+bool ReadBin(std::string_view file, const ExportOptions& options, GlyphSheet& sheet,
+             ExportParseError& error);
