@@ -49,13 +49,41 @@ constexpr CommandInfo kCommands[] = {
      .inputs = 1, .output = OutputRule::kRequired, .options = "--scale --text",
      .read_word = nullptr, .finish = nullptr, .run = RunRender},
     {.name = "from-bdf",
-     .usage = "from-bdf FONT.bdf -o FONT.chr [--place top|baseline]",
+     .usage = "from-bdf FONT.bdf -o FONT.chr [--place top|baseline] [--clip]",
      .help = "take the glyphs of codes 0..127 of a BDF font (gzip-compressed or\n"
              "not), each placed in its 8 x 8 cell on the font's common baseline:\n"
              "--place top (the default) puts the top of the font's bounding box\n"
-             "on row 0, --place baseline the baseline under row 6",
-     .inputs = 1, .output = OutputRule::kRequired, .options = "--place",
+             "on row 0, --place baseline the baseline under row 6; ink outside\n"
+             "the cell is refused, or with --clip cut off and its glyphs named",
+     .inputs = 1, .output = OutputRule::kRequired, .options = "--place --clip",
      .read_word = nullptr, .finish = nullptr, .run = RunFromBdf},
+    {.name = "from-font",
+     .usage = "from-font FONT -o FONT.chr [--size PX] [--face N] [--place top|baseline] [--clip]",
+     .help = "take codes 0..127 of any font that FreeType reads (TrueType,\n"
+             "OpenType, PCF and .pcf.gz, BDF, Windows .fon and .fnt, WOFF)\n"
+             "through its Unicode charmap: a strike of --size PX pixels per em\n"
+             "(without it the only strike), or the outline drawn at --size PX,\n"
+             "monochrome and hinted; placed and fitted as from-bdf does; the\n"
+             "codes it lacks are listed and stay empty",
+     .inputs = 1, .output = OutputRule::kRequired, .options = "--size --face --place --clip",
+     .read_word = nullptr, .finish = nullptr, .run = RunFromFont},
+    {.name = "from-table",
+     .usage = "from-table FILE -o FONT.chr --layout L [--glyph-bytes N] [--skip N] [--first C] [--array NAME]",
+     .help = "read a table of byte values that another tool wrote, in C, C++ or\n"
+             "an assembler's syntax: every number outside comments and strings\n"
+             "(0x7C, 124, 0174, 0b01111100, $7C, 07CH, %01111100), or only those\n"
+             "of --array NAME, in file order; each --glyph-bytes of them is a\n"
+             "glyph in --layout L from code --first on; other codes are skipped",
+     .inputs = 1, .output = OutputRule::kRequired,
+     .options = "--layout --glyph-bytes --skip --first --array",
+     .read_word = nullptr, .finish = FinishFromTable, .run = RunFromTable},
+    {.name = "info",
+     .usage = "info FILE",
+     .help = "say what a file is and which command takes it, converting nothing:\n"
+             "a font file, an export, a BDF or PSF font, a sheet picture, any\n"
+             "font FreeType reads (family, style, faces, sizes, charmaps), a table",
+     .inputs = 1, .output = OutputRule::kNone, .options = "",
+     .read_word = nullptr, .finish = nullptr, .run = RunInfo},
     {.name = "to-bdf",
      .usage = "to-bdf FONT.chr -o FONT.bdf [--family NAME]",
      .help = "write the font as a BDF 2.1 font of 128 glyphs; --family NAME names\n"

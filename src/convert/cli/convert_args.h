@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "convert/exports/export_formats.h"
+#include "convert/fonts/number_table.h"
 #include "convert/glyphs/glyph_transform.h"
 
 struct CommandInfo;
@@ -24,7 +25,12 @@ struct ConvertArgs {
   ExportOptions export_options;
   bool text_given = false;          // render --text
   std::string text;
-  bool place_baseline = false;      // from-bdf --place baseline (top by default)
+  bool place_baseline = false;      // from-bdf and from-font --place baseline (top by default)
+  bool clip = false;                // from-bdf and from-font --clip
+  int size = 0;                     // from-font --size, pixels per em; 0: none given
+  int face = 0;                     // from-font --face
+  bool layout_given = false;        // from-table needs --layout
+  TableOptions table;               // from-table: its layout is --layout's
   bool family_given = false;        // to-bdf --family
   std::string family;
   bool order_given = false;         // from-psf --by-position or --by-character

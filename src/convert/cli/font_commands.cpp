@@ -6,6 +6,7 @@
 
 #include "convert/cli/handlers.h"
 #include "convert/cli/io.h"
+#include "convert/glyphs/glyph_list.h"
 #include "convert/fonts/bdf_font.h"
 #include "convert/fonts/psf_font.h"
 #include "files/font_file.h"
@@ -16,22 +17,6 @@ namespace {
 constexpr size_t kMaxPsfBytes = 16 << 20;
 // Far beyond the largest BDF fonts (all of Unicode's planes in bitmaps).
 constexpr size_t kMaxBdfBytes = 64 << 20;
-
-// "U+0000-U+001F, U+007F": the codes not found, runs joined.
-std::string CodeRuns(const std::bitset<kGlyphCount>& found) {
-  std::string list;
-  char code[16];
-  for (int first = 0; first < kGlyphCount; ++first) {
-    if (found[first]) continue;
-    int last = first;
-    while (last + 1 < kGlyphCount && !found[last + 1]) ++last;
-    if (!list.empty()) list += ", ";
-    std::snprintf(code, sizeof code, last > first ? "U+%04X-U+%04X" : "U+%04X", first, last);
-    list += code;
-    first = last;
-  }
-  return list;
-}
 
 }  // namespace
 
@@ -54,10 +39,10 @@ int RunFromBdf(const ConvertArgs& args) {
   const std::string& path = args.inputs[0];
   std::string text;
   if (!ReadUncompressed(path, kMaxBdfBytes, text)) return kExitBad;
-  const BdfPlace place = args.place_baseline ? BdfPlace::kBaseline : BdfPlace::kTop;
+  const CellPlace place = args.place_baseline ? CellPlace::kBaseline : CellPlace::kTop;
   GlyphSheet sheet;
   BdfFacts facts;
-  if (!ReadBdfFont(text, place, sheet, facts)) {
+  if (!ReadBdfFont(text, place, sheet, facts, args.clip)) {
     const std::string at = facts.error == BdfError::kTooLarge ? "" : ":" + std::to_string(facts.line);
     return Fail(NameOf(path) + at + ": " + DescribeBdfError(facts, place));
   }

@@ -48,7 +48,7 @@ int HexValue(char c) {
 
 class Reader {
  public:
-  Reader(BdfPlace place, bool clip, BdfFacts& facts) : facts_(facts) {
+  Reader(CellPlace place, bool clip, BdfFacts& facts) : facts_(facts) {
     fit_.place = place;
     fit_.clip = clip;
   }
@@ -287,7 +287,7 @@ class Reader {
     facts_.box_x = static_cast<int>(font_box_.x);
     facts_.box_y = static_cast<int>(font_box_.y);
     facts_.box_fits = font_box_.width <= 8 &&
-                      (fit_.place == BdfPlace::kTop
+                      (fit_.place == CellPlace::kTop
                            ? font_box_.height <= 8
                            : font_box_.y >= -1 && font_box_.y + font_box_.height <= 7);
     facts_.outside_code = fit_.first_outside;
@@ -345,7 +345,7 @@ std::string XlfdFamily(std::string_view family) {
 
 }  // namespace
 
-bool ReadBdfFont(std::string_view text, BdfPlace place, GlyphSheet& sheet, BdfFacts& facts,
+bool ReadBdfFont(std::string_view text, CellPlace place, GlyphSheet& sheet, BdfFacts& facts,
                  bool clip) {
   facts = {};
   Reader reader(place, clip, facts);
@@ -405,11 +405,6 @@ std::string WriteBdfFont(const GlyphSheet& sheet, std::string_view family) {
 
 namespace {
 
-// Where the placement puts the font, for the messages.
-std::string Placed(BdfPlace place) {
-  return place == BdfPlace::kBaseline ? "with its baseline under row 6" : "at the top";
-}
-
 std::string BoxSize(const BdfFacts& facts) {
   return std::to_string(facts.box_width) + " x " + std::to_string(facts.box_height) +
          " pixels (FONTBOUNDINGBOX " + std::to_string(facts.box_width) + " " +
@@ -418,17 +413,17 @@ std::string BoxSize(const BdfFacts& facts) {
 }
 
 // The font's box and a glyph's ink do not fit the cell.
-std::string DescribeBdfTooLarge(const BdfFacts& facts, BdfPlace place) {
+std::string DescribeBdfTooLarge(const BdfFacts& facts, CellPlace place) {
   const std::string glyph = "glyph " + GlyphNumber(facts.outside_code) + " (line " + std::to_string(facts.line) + ")";
-  if (facts.box_fits) return glyph + " has ink outside the 8 x 8 cell, placed " + Placed(place);
-  return "the font's bounding box is " + BoxSize(facts) + " and does not fit 8 x 8 placed " + Placed(place) +
+  if (facts.box_fits) return glyph + " has ink outside the 8 x 8 cell, placed " + CellPlaceWords(place);
+  return "the font's bounding box is " + BoxSize(facts) + " and does not fit 8 x 8 placed " + CellPlaceWords(place) +
          ", nor does the ink of " + glyph;
 }
 
 }  // namespace
 
 // What is wrong at facts.line of a BDF font.
-std::string DescribeBdfError(const BdfFacts& facts, BdfPlace place) {
+std::string DescribeBdfError(const BdfFacts& facts, CellPlace place) {
   // Inside a glyph the message names it: by code, or by name before its ENCODING
   // and for ENCODING -1.
   std::string glyph;
@@ -482,15 +477,20 @@ std::string DescribeBdfError(const BdfFacts& facts, BdfPlace place) {
   return "unknown error";
 }
 
-std::string DescribeBdfNote(const BdfFacts& facts, BdfPlace place) {
+std::string DescribeBdfNote(const BdfFacts& facts, CellPlace place) {
   std::string note;
   if (!facts.box_fits)
-    note = "the bounding box " + BoxSize(facts) + " does not fit 8 x 8 placed " + Placed(place) +
+    note = "the bounding box " + BoxSize(facts) + " does not fit 8 x 8 placed " + CellPlaceWords(place) +
            ", but every glyph's ink does: taken";
   if (facts.skipped > 0) {
     if (!note.empty()) note += "; ";
     note += Plural(facts.skipped, "glyph", "glyphs") + " outside codes 0..127 skipped";
     if (facts.unencoded > 0) note += " (" + std::to_string(facts.unencoded) + " with ENCODING -1)";
+  }
+  if (facts.cut.any()) {
+    if (!note.empty()) note += "; ";
+    note += "clipped to the 8 x 8 cell placed " + CellPlaceWords(place) + ", ink cut from " +
+            CutGlyphs(facts.cut);
   }
   return note;
 }

@@ -12,8 +12,6 @@
 #include "convert/fonts/cell_placement.h"
 #include "editor/glyph_sheet.h"
 
-// --place top puts the top of the font's bounding box (its ascent) on row 0.
-using BdfPlace = CellPlace;
 
 enum class BdfError {
   kNone,
@@ -66,7 +64,7 @@ inline constexpr size_t kMaxNameShown = 64;
 // facts.error). Codes 0..127 without a glyph stay empty. Ink outside the cell
 // is an error (kTooLarge), or with `clip` left out and its glyphs named in
 // facts.cut. Memory beyond the text and the sheet stays constant whatever the input.
-bool ReadBdfFont(std::string_view text, BdfPlace place, GlyphSheet& sheet, BdfFacts& facts,
+bool ReadBdfFont(std::string_view text, CellPlace place, GlyphSheet& sheet, BdfFacts& facts,
                  bool clip = false);
 
 // The whole BDF 2.1 file of the sheet. `family` goes into the XLFD name and
@@ -79,8 +77,8 @@ std::string BdfGlyphName(int code);
 
 // What is wrong with the font, in words: at facts.line for a malformed input
 // (the caller puts FILE:LINE: before it), or why it does not fit the cell.
-std::string DescribeBdfError(const BdfFacts& facts, BdfPlace place);
+std::string DescribeBdfError(const BdfFacts& facts, CellPlace place);
 
 // The remark on a font that was read: a box taken for its ink, glyphs
 // skipped; empty when there is none.
-std::string DescribeBdfNote(const BdfFacts& facts, BdfPlace place);
+std::string DescribeBdfNote(const BdfFacts& facts, CellPlace place);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/message_words.h"
+
 namespace {
 
 constexpr uint64_t kValueCap = uint64_t{1} << 40;  // far over a byte; no overflow below it
@@ -238,10 +240,6 @@ class TableReader {
   GlyphBytes bytes_{};
   GlyphSheet sheet_;
 };
-
-std::string Plural(int64_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
 
 }  // namespace
 
