@@ -485,6 +485,45 @@ TEST(ExportFormats, EveryFormatAndLayoutReadsBackAndChecks) {
   }
 }
 
+// How a user reads each export as another tool's table: the array or label
+// that holds it, u8x8's 4-byte header skipped, glcdfont's 5 bytes a glyph.
+std::vector<std::string> TableWords(std::string_view format, const Variant& v) {
+  std::vector<std::string> words = {"--layout", v.layout, "--first", std::to_string(v.first)};
+  const bool c_array = format == "c" || format == "u8x8" || format == "glcdfont";
+  if (c_array || !v.name.empty()) words.insert(words.end(), {"--array", v.name.empty() ? "font" : v.name});
+  if (format == "u8x8") words.insert(words.end(), {"--skip", "4"});
+  if (format == "glcdfont") words.insert(words.end(), {"--glyph-bytes", "5"});
+  return words;
+}
+
+// Every text export, in each of its layouts and with a range, a name and
+// comments, read back by from-table; bin is raw bytes, no table of numbers.
+TEST(ExportFormats, EveryTextFormatAndLayoutReadsBackThroughFromTable) {
+  const std::string any_font = EdgeFont(43);
+  for (const FormatInfo& format : ExportFormats()) {
+    if (!format.text) continue;
+    const std::string font = format.name == "glcdfont" ? Narrow(any_font) : any_font;
+    for (const Variant& v : VariantsOf(format)) {
+      SCOPED_TRACE(Describe(format.name, v));
+      TempDir dir;
+      ASSERT_TRUE(WriteWholeFile(dir / "font.chr", font));
+      std::vector<std::string> words = {"export", dir / "font.chr", "-o", dir / "export"};
+      const std::vector<std::string> options = OptionWords(format.name, v);
+      words.insert(words.end(), options.begin(), options.end());
+      ASSERT_EQ(Convert(words).status, 0);
+      std::vector<std::string> read = {"from-table", dir / "export", "-o", dir / "back.chr"};
+      const std::vector<std::string> table = TableWords(format.name, v);
+      read.insert(read.end(), table.begin(), table.end());
+      const RunResult result = Convert(read);
+      ASSERT_EQ(result.status, 0) << result.err;
+      EXPECT_EQ(result.err, "");
+      std::string expected(1024, '\0');
+      expected.replace(8 * v.first, 8 * (v.last - v.first + 1), font, 8 * v.first, 8 * (v.last - v.first + 1));
+      EXPECT_EQ(ReadWholeFile(dir / "back.chr"), expected);
+    }
+  }
+}
+
 // What import refuses in any format: the place named as FILE:LINE:COLUMN for
 // a text, nothing written.
 TEST(ExportFormats, ImportRefusesWhatExportWouldNotWriteAndWritesNothing) {

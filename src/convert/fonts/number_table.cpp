@@ -42,8 +42,6 @@ class TableReader {
  public:
   TableReader(std::string_view text, const TableOptions& options, TableFacts& facts)
       : text_(text), options_(options), facts_(facts),
-        // Assemblers start comments with ';'; C and C++ end statements with it.
-        semicolon_comments_(text.find('{') == std::string_view::npos),
         select_(options.array.empty() ? Select::kAll : Select::kSeeking) {}
 
   bool Read() {
@@ -55,7 +53,12 @@ class TableReader {
         line_start_ = next_;
       } else if (Next("/*")) {
         if (!SkipBlockComment()) return false;
-      } else if (Next("//") || (c == ';' && semicolon_comments_)) {
+      } else if (Next("//")) {
+        SkipToLineEnd();
+      } else if (c == ';') {
+        // It ends a C statement and starts an assembler's comment: a table
+        // goes on on the next line in either.
+        Punctuation(c);
         SkipToLineEnd();
       } else if (c == '"' || c == '\'') {
         SkipString(c);
@@ -228,7 +231,6 @@ class TableReader {
   std::string_view text_;
   const TableOptions& options_;
   TableFacts& facts_;
-  bool semicolon_comments_;
   size_t next_ = 0, line_start_ = 0;
   int line_ = 1;
   Select select_;

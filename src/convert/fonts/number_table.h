@@ -1,7 +1,8 @@
 // Tables of byte values that other tools generated, in C, C++ or any
 // assembler's syntax, read leniently: every number literal outside comments
 // and strings, in file order, or only those of one array or label. Each run
-// of glyph_bytes values is one glyph in the chosen layout.
+// of glyph_bytes values is one glyph in the chosen layout. A ';' ends a C
+// statement and starts an assembler's comment: the rest of its line is not read.
 #pragma once
 
 #include <cstdint>
