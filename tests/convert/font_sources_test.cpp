@@ -298,3 +298,64 @@ TEST(ConvertFromTable, HostileTablesExitTwoAtFileLineColumnAndWriteNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The command info names for a file: the words after "take it with: glimmerdot-convert ".
+std::string CommandNamed(const RunResult& info) {
+  const std::string head = "  take it with: glimmerdot-convert ";
+  const size_t at = info.out.find(head);
+  if (at == std::string::npos) return "";
+  return info.out.substr(at + head.size(), info.out.find('\n', at) - at - head.size());
+}
+
+TEST(ConvertInfo, NamesTheCommandThatTakesEachKindOfFile) {
+  TempDir dir;
+  const std::string font = RandomFont(7);
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", font));
+  ASSERT_TRUE(WriteWholeFile(dir / "short.chr", font.substr(0, 100)));
+  ASSERT_EQ(Convert({"export", dir / "font.chr", "-o", dir / "font.c", "--format", "c", "--layout", "rows",
+                     "--range", "32-127"}).status, 0);
+  ASSERT_EQ(Convert({"export", dir / "font.chr", "-o", dir / "font.s", "--format", "ca65", "--range", "65-90",
+                     "--comments"}).status, 0);
+  ASSERT_EQ(Convert({"render", dir / "font.chr", "-o", dir / "font.png", "--scale", "2"}).status, 0);
+  ASSERT_EQ(RunTool({"pcf2bdf", "-o", dir / "5x7.bdf", kMiscFonts + "5x7.pcf.gz"}).status, 0);
+  const std::string lat15 = "/usr/share/consolefonts/Lat15-VGA8.psf.gz";
+  struct Case {
+    std::string file, kind, command;
+  };
+  const Case cases[] = {
+      {dir / "font.chr", "a font file (.chr) of 1024 bytes", "export " + (dir / "font.chr")},
+      {dir / "short.chr", "a font file (.chr) of 100 bytes", "export " + (dir / "short.chr")},
+      {dir / "font.c", "an export of glimmerdot-convert, --format c",
+       "import " + (dir / "font.c") + " -o FONT.chr --format c --layout rows --range 32-127"},
+      {dir / "font.s", "an export of glimmerdot-convert, --format ca65",
+       "import " + (dir / "font.s") + " -o FONT.chr --format ca65 --layout L --range 65-90"},
+      {dir / "font.png", "a PNG image of 1072 x 544 pixels", "from-png " + (dir / "font.png") + " -o FONT.chr"},
+      {dir / "5x7.bdf", "a BDF font", "from-bdf " + (dir / "5x7.bdf") + " -o FONT.chr"},
+      {lat15, "gzip-compressed: a PSF1 console font", "from-psf " + lat15 + " -o FONT.chr --by-character"},
+      {kMiscFonts + "5x7.pcf.gz", "gzip-compressed: a font FreeType reads (PCF), 1 face",
+       "from-font " + kMiscFonts + "5x7.pcf.gz -o FONT.chr"},
+      {kMisaki, "a font FreeType reads (TrueType), 1 face", "from-font " + kMisaki + " -o FONT.chr"},
+      {kDejaVuMono, "a font FreeType reads (TrueType), 1 face", "from-font " + kDejaVuMono + " -o FONT.chr --size 8"},
+      {kSmallFonts, "a font FreeType reads (Windows FNT), 1 face", "from-font " + kSmallFonts + " -o FONT.chr"},
+      {kSdlGfxFont, "a text of 2050 number values outside comments and strings",
+       "from-table " + kSdlGfxFont + " -o FONT.chr --layout L --array gfxPrimitivesFontdata"},
+  };
+  for (const Case& c : cases) {
+    const RunResult info = Convert({"info", c.file});
+    EXPECT_EQ(info.status, 0) << c.file << ": " << info.err;
+    EXPECT_EQ(info.out.rfind(c.file + ": " + c.kind, 0), 0u) << info.out;
+    EXPECT_EQ(CommandNamed(info), c.command) << info.out;
+  }
+  // What it says of the fonts: sizes, charmaps, codes, the cell.
+  EXPECT_NE(Convert({"info", kSmallFonts}).out.find("sizes: 9 (cell 11); charmaps: the font's own codes"),
+            std::string::npos);
+  EXPECT_NE(Convert({"info", lat15}).out.find("8 x 8 pixels, 256 glyphs\n  a Unicode table naming 95 codes of 0..127; "
+                                              "lacks U+0000-U+001F, U+007F"),
+            std::string::npos);
+  EXPECT_NE(Convert({"info", dir / "short.chr"}).out.find("shorter than 1024 bytes: glyphs from 12 on read as empty"),
+            std::string::npos);
+}
+
+}  // namespace

@@ -79,4 +79,3 @@ int RunFromTable(const ConvertArgs& args) {
     Remark(path, Plural(facts.glyphs_skipped, "glyph", "glyphs") + " outside codes 0..127 skipped");
   return WriteOutput(args.output, EncodeFont(sheet));
 }
-int RunInfo(const ConvertArgs&) { return kExitBad; }

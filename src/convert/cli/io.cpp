@@ -47,8 +47,9 @@ bool ReadWithin(const std::string& path, size_t limit, std::string& bytes) {
   return false;
 }
 
-bool ReadUncompressed(const std::string& path, size_t limit, std::string& bytes) {
+bool ReadUncompressed(const std::string& path, size_t limit, std::string& bytes, bool* was_gzipped) {
   if (!ReadWithin(path, limit, bytes)) return false;
+  if (was_gzipped != nullptr) *was_gzipped = IsGzipped(bytes);
   if (IsGzipped(bytes)) {
     std::string plain, problem;
     if (!Gunzip(bytes, limit, plain, problem)) {

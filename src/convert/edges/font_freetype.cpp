@@ -5,6 +5,7 @@
 #include FT_BITMAP_H
 #include FT_FONT_FORMATS_H
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -86,7 +87,9 @@ FontFaceFacts FactsOf(FT_Face face) {
     facts.strikes.push_back({static_cast<int>((size.y_ppem + 32) >> 6), size.height});
   }
   for (FT_Int i = 0; i < face->num_charmaps; ++i) {
-    facts.charmaps.push_back(CharmapName(face->charmaps[i]));
+    const std::string name = CharmapName(face->charmaps[i]);
+    if (std::find(facts.charmaps.begin(), facts.charmaps.end(), name) == facts.charmaps.end())
+      facts.charmaps.push_back(name);
     facts.unicode = facts.unicode || face->charmaps[i]->encoding == FT_ENCODING_UNICODE;
   }
   return facts;

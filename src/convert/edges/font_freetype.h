@@ -22,7 +22,7 @@ struct FontFaceFacts {
   int64_t glyph_count = 0;
   bool scalable = false;
   std::vector<FontStrike> strikes;
-  std::vector<std::string> charmaps;  // "Unicode", "Apple Roman", ...
+  std::vector<std::string> charmaps;  // "Unicode", "Apple Roman", ..., each once
   bool unicode = false;               // one of them is Unicode
 };
 

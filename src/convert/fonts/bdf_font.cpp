@@ -239,6 +239,7 @@ class Reader {
   void Taken(int64_t code) {
     if (code >= 0 && code < kGlyphCount) {
       ++facts_.glyphs_taken;
+      facts_.codes.set(static_cast<size_t>(code));
     } else {
       ++facts_.skipped;
       if (code == -1) ++facts_.unencoded;

@@ -54,6 +54,7 @@ struct BdfFacts {
   int64_t outside_code = -1;  // kTooLarge: a glyph whose ink falls outside the cell
   std::bitset<kGlyphCount> cut;  // with clip: the glyphs that lost ink outside the cell
   int glyphs_taken = 0;    // glyphs of codes 0..127
+  std::bitset<kGlyphCount> codes;  // the codes 0..127 that have a glyph
   int skipped = 0;         // glyphs of other codes, ENCODING -1 among them
   int unencoded = 0;       // of the skipped: ENCODING -1
 };

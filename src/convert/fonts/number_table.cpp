@@ -198,9 +198,10 @@ class TableReader {
       ++facts_.skipped_values;
       return true;
     }
-    if (value > 255) return Fail(TableError::kTooLarge, line_, Column(start));
+    if (value > 255 && options_.bytes_only) return Fail(TableError::kTooLarge, line_, Column(start));
     facts_.word.clear();
-    Take(static_cast<uint8_t>(value));
+    facts_.largest = std::max(facts_.largest, value);
+    Take(static_cast<uint8_t>(value & 0xFF));
     return true;
   }
 
@@ -270,6 +271,14 @@ bool ReadNumberTable(std::string_view text, const TableOptions& options, GlyphSh
   if (!reader.Read()) return false;
   sheet = reader.sheet();
   return true;
+}
+
+bool CountNumberValues(std::string_view text, TableFacts& facts) {
+  TableOptions every_value;
+  every_value.glyph_bytes = 1;
+  every_value.bytes_only = false;
+  GlyphSheet ignored;
+  return ReadNumberTable(text, every_value, ignored, facts);
 }
 
 std::string DescribeTableError(const TableFacts& facts, const TableOptions& options) {

@@ -18,6 +18,7 @@ struct TableOptions {
   int64_t skip = 0;     // leading values dropped, a header
   int first = 0;        // the code of the first glyph
   std::string array;    // empty: every value of the file
+  bool bytes_only = true;  // false: a value over 255 is counted, not refused
 };
 
 enum class TableError {
@@ -36,6 +37,7 @@ struct TableFacts {
   int line = 0, column = 0;         // where the word, comment or array starts, from 1
   std::string word;                 // kNotANumber, kTooLarge: the word, cut to 32 bytes
   int64_t values = 0;               // the values taken, after the skip
+  uint64_t largest = 0;             // the largest of them
   int64_t skipped_values = 0;       // the leading values dropped by the skip
   std::vector<std::string> arrays;  // kNoArray: the arrays and labels there are
   int glyphs_taken = 0;             // glyphs of codes 0..127
@@ -50,6 +52,9 @@ bool ParseNumberLiteral(std::string_view word, uint64_t& value);
 // does not hold stay empty.
 bool ReadNumberTable(std::string_view text, const TableOptions& options, GlyphSheet& sheet,
                      TableFacts& facts);
+
+// Counts the number values of a text, of any size (facts.values).
+bool CountNumberValues(std::string_view text, TableFacts& facts);
 
 // What is wrong, to be put after "FILE:" (with LINE:COLUMN: first where facts.line > 0).
 std::string DescribeTableError(const TableFacts& facts, const TableOptions& options);
