@@ -6,6 +6,9 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
+# ON makes every warning an error (make test sets it); empty keeps the build's setting.
+WERROR ?=
+werror = $(if $(WERROR),-DGLIMMERDOT_WERROR=$(WERROR))
 
 .PHONY: all deps build run test test-asan asan-tests fuzz fuzz-run bench screenshot install clean
 
@@ -15,7 +18,7 @@ deps:
 	@./scripts/install-deps.sh
 
 build:
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(werror) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: deps
@@ -28,7 +31,7 @@ test-asan: deps
 
 asan-tests:
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGLIMMERDOT_CORE_ONLY=ON \
-	  -DGLIMMERDOT_SANITIZE=ON >/dev/null
+	  -DGLIMMERDOT_SANITIZE=ON $(werror) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest -j $(JOBS) --output-on-failure
 
@@ -40,7 +43,7 @@ fuzz-run:
 	./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 test: deps
-	@$(MAKE) --no-print-directory build asan-tests fuzz-run
+	@$(MAKE) --no-print-directory build asan-tests fuzz-run WERROR=ON
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
 
 bench: deps

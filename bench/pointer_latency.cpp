@@ -141,7 +141,7 @@ bool PacedDrag(const Bench& bench, App& app, const std::vector<Point>& path, dou
   Clock::time_point last_sent = start;
   for (size_t i = 1; i < path.size(); ++i) {
     const auto due = start + std::chrono::duration_cast<Clock::duration>(
-                                 std::chrono::duration<double>(i / rate));
+                                 std::chrono::duration<double>(static_cast<double>(i) / rate));
     while (Clock::now() < due) {
       if (watched >= 0 && bench.Pixel(path[watched]) == kBlack) {
         lags.push_back(Micros(Clock::now() - watched_sent));
@@ -155,7 +155,7 @@ bool PacedDrag(const Bench& bench, App& app, const std::vector<Point>& path, dou
       watched_sent = last_sent;
     }
   }
-  const double sent_rate = (path.size() - 1) / (Micros(last_sent - start) / 1e6);
+  const double sent_rate = static_cast<double>(path.size() - 1) / (Micros(last_sent - start) / 1e6);
   const auto drained = bench.SpinForPixel(path.back(), kBlack);
   const double drain = Micros(drained - last_sent);
   bench.Button(1, false);

@@ -141,7 +141,7 @@ TEST(ConvertCheck, PassesOnAFreshExportAndNamesExactlyTheChangedGlyphs) {
   // Edit glyphs 3, 16 and 127 of the font; the committed export is now stale.
   font[8 * 3 + 5] ^= 0x10;
   font[8 * 16] ^= 0x01;
-  font[8 * 127 + 7] ^= 0x80;
+  font[8 * 127 + 7] = static_cast<char>(font[8 * 127 + 7] ^ 0x80);
   ASSERT_TRUE(WriteWholeFile(dir / "font.chr", font));
   const RunResult stale = Convert({"check", dir / "font.chr", dir / "font.txt"});
   EXPECT_EQ(stale.status, 1);

@@ -274,6 +274,19 @@ TEST(ConvertInput, PipesAndFifosAreReadFoldersAndDevicesRefused) {
   }
 }
 
+// /dev/null is an empty input, so an empty font where a .chr is read, as a
+// short file is; a closed standard input is an error with its cause.
+TEST(ConvertInput, DevNullIsAnEmptyFontAndAClosedStandardInputAnError) {
+  const RunResult empty = Convert({"export", "-"}, std::string(1024, '\0'));
+  ASSERT_EQ(empty.status, 0) << empty.err;
+  const RunResult null = Convert({"export", "/dev/null"});
+  EXPECT_EQ(null.status, 0) << null.err;
+  EXPECT_EQ(null.out, empty.out);
+  const RunResult closed = RunTool({"sh", "-c", "\"$0\" export - <&-", GLIMMERDOT_CONVERT});
+  EXPECT_EQ(closed.status, 2);
+  EXPECT_EQ(closed.err, "glimmerdot-convert: cannot read (standard input): Bad file descriptor\n");
+}
+
 TEST(ConvertRender, RefusesAnOutputNameThatIsNotPng) {
   TempDir dir;
   ASSERT_TRUE(WriteWholeFile(dir / "font.chr", RandomFont(2)));

@@ -2,12 +2,11 @@
 // make a command line unusable.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 
 #include "convert/cli/commands.h"
 #include "convert/cli/convert_args.h"
 #include "convert/cli/options.h"
+#include "file_helpers.h"
 
 namespace {
 
@@ -203,26 +202,28 @@ TEST(ConvertArgs, HelpListsEveryFormatAndLayout) {
 }
 
 // The manual has an entry for each command, option, format and layout the
-// converter takes: ".TP" then ".B name" or ".BI name", '-' written as "\\-".
+// converter takes: a ".TP" whose head names it, '-' written as "\\-".
 TEST(ConvertArgs, TheManualDescribesEveryCommandOptionFormatAndLayout) {
-  std::ifstream in(GLIMMERDOT_SOURCE_DIR "/data/glimmerdot-convert.1");
-  const std::string manual(std::istreambuf_iterator<char>(in), {});
+  const std::string manual = ReadWholeFile(GLIMMERDOT_SOURCE_DIR "/data/glimmerdot-convert.1");
   ASSERT_FALSE(manual.empty());
+  // The name stands as a word in the line after a ".TP": the entry's head.
   auto has_entry = [&](std::string_view name) {
     std::string escaped;
     for (char c : name) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
-    for (const char* macro : {".TP\n.B ", ".TP\n.BI ", ".TP\n.BR "}) {
-      const std::string head = macro + escaped;
-      for (size_t at = manual.find(head); at != std::string::npos; at = manual.find(head, at + 1)) {
-        const char next = manual[at + head.size()];
-        if (next == '\n' || next == ' ' || next == '"') return true;
+    for (size_t at = manual.find(".TP\n"); at != std::string::npos; at = manual.find(".TP\n", at + 1)) {
+      const size_t head = at + 4, end = manual.find('\n', head);
+      const std::string line = " " + manual.substr(head, end - head) + " ";
+      for (size_t word = line.find(escaped); word != std::string::npos; word = line.find(escaped, word + 1)) {
+        const char before = line[word - 1], after = line[word + escaped.size()];
+        if ((before == ' ' || before == '"') && (after == ' ' || after == '"' || after == '=')) return true;
       }
     }
     return false;
   };
   for (const CommandInfo& command : Commands()) EXPECT_TRUE(has_entry(command.name)) << command.name;
   for (const OptionInfo& option : ConvertOptions())
-    EXPECT_TRUE(has_entry(option.name) || has_entry(option.short_name)) << option.name;
+    EXPECT_TRUE(has_entry(option.name) || (!option.short_name.empty() && has_entry(option.short_name)))
+        << option.name;
   for (const FormatInfo& format : ExportFormats()) EXPECT_TRUE(has_entry(format.name)) << format.name;
   for (const LayoutInfo& layout : GlyphLayouts()) EXPECT_TRUE(has_entry(layout.name)) << layout.name;
 }

@@ -186,7 +186,7 @@ TEST(PsfFontByCharacter, ReadsAPsf1TableAndTakesTheFirstGlyphOfACharacter) {
   entries[10].characters.push_back('7');
   entries[0].sequences.push_back(U"xy");
   glyph_of['7'] = 10;
-  for (uint8_t mode : {0x02, 0x06}) {
+  for (uint8_t mode : {uint8_t{0x02}, uint8_t{0x06}}) {
     GlyphSheet sheet;
     PsfFacts facts;
     std::bitset<128> found;

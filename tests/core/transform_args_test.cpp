@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "convert/cli/commands.h"
 #include "convert/cli/convert_args.h"
+#include "file_helpers.h"
 
 namespace {
 
@@ -131,8 +130,7 @@ TEST(TransformArgs, RefusesBadArgumentsNamingThem) {
 
 // The manual page's text with its roff escapes for '-' and quotes undone.
 std::string ManPageText() {
-  std::ifstream in(GLIMMERDOT_SOURCE_DIR "/data/glimmerdot-convert.1");
-  std::string text(std::istreambuf_iterator<char>(in), {});
+  std::string text = ReadWholeFile(GLIMMERDOT_SOURCE_DIR "/data/glimmerdot-convert.1");
   for (const std::string escape : {"\\-", "\\(aq"}) {
     const std::string plain = escape == "\\-" ? "-" : "'";
     for (size_t at = text.find(escape); at != std::string::npos; at = text.find(escape, at))

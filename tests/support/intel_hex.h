@@ -25,7 +25,7 @@ inline bool ReadIntelHex(const std::string& file, std::map<uint32_t, uint8_t>& m
     const uint32_t offset = uint32_t{bytes[1]} << 8 | bytes[2];
     switch (bytes[3]) {
       case 0x00:
-        for (size_t i = 0; i < bytes[0]; ++i) memory[upper + offset + i] = bytes[4 + i];
+        for (size_t i = 0; i < bytes[0]; ++i) memory[static_cast<uint32_t>(upper + offset + i)] = bytes[4 + i];
         break;
       case 0x01: return true;
       case 0x02: upper = (uint32_t{bytes[4]} << 8 | bytes[5]) << 4; break;

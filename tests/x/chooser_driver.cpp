@@ -65,19 +65,7 @@ Rect RootRect(Display* d, Window w) {
   return r;
 }
 
-std::string TextProperty(Display* d, Window w, const char* name) {
-  Atom type;
-  int format;
-  unsigned long items, after;
-  unsigned char* data = nullptr;
-  std::string text;
-  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 256, False, AnyPropertyType, &type,
-                         &format, &items, &after, &data) == Success &&
-      data != nullptr && format == 8)
-    text.assign(reinterpret_cast<const char*>(data), items);
-  if (data) XFree(data);
-  return text;
-}
+std::string TextProperty(Display* d, Window w, const char* name) { return ReadWindowProperty(d, w, name).bytes; }
 
 std::string Xprop(const App& app, Window w, const std::string& property) {
   const std::string out = (app.home() / "xprop.txt");
@@ -138,9 +126,11 @@ Window ClickForChooser(const App& app) {
   return chooser;
 }
 
-bool Xdotool(const App& app, std::vector<std::string> args) {
-  args.insert(args.begin(), "xdotool");
-  const pid_t pid = Spawn(args, {std::string("DISPLAY=") + DisplayString(app.display())});
+bool Xdotool(const App& app, const std::vector<std::string>& args) {
+  std::vector<std::string> command = {"xdotool"};
+  command.insert(command.end(), args.begin(), args.end());
+  const char* display = DisplayString(app.display());
+  const pid_t pid = Spawn(command, {std::string("DISPLAY=") + (display != nullptr ? display : "")});
   return pid > 0 && WaitForExit(pid, 10) == 0;
 }
 

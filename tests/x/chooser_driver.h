@@ -51,7 +51,7 @@ Window ClickForChooser(const App& app);
 // its own, or from this process through XTest.
 enum class Typing { kXdotool, kXTest };
 // Runs xdotool on the test's display; true when it succeeded.
-bool Xdotool(const App& app, std::vector<std::string> args);
+bool Xdotool(const App& app, const std::vector<std::string>& args);
 // Presses `keys` in turn, named as xdotool names them ("Return", "alt+n",
 // "shift+Tab"); false when one could not be sent.
 bool PressKeys(const App& app, Typing typing, const std::vector<std::string>& keys);

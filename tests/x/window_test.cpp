@@ -8,6 +8,7 @@
 // clang-format on
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 #include "canvas_input.h"
@@ -17,21 +18,7 @@ namespace {
 
 constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
 
-std::vector<long> LongProperty(Display* d, Window w, const char* name) {
-  Atom type;
-  int format;
-  unsigned long items, after;
-  unsigned char* data = nullptr;
-  std::vector<long> values;
-  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 32, False, AnyPropertyType, &type,
-                         &format, &items, &after, &data) == Success &&
-      data != nullptr && format == 32) {
-    const long* longs = reinterpret_cast<const long*>(data);
-    values.assign(longs, longs + items);
-  }
-  if (data) XFree(data);
-  return values;
-}
+std::vector<long> LongProperty(Display* d, Window w, const char* name) { return ReadWindowProperty(d, w, name).longs; }
 
 struct Geometry {
   int x, y, width, height;
@@ -111,10 +98,10 @@ TEST(MainWindow, AsksTheWindowManagerForTitleMinimiseAndCloseOnly) {
   const auto frame = LongProperty(app.display(), app.main_window(), "_NET_FRAME_EXTENTS");
   ASSERT_EQ(frame.size(), 4u);  // left, right, top, bottom
   const Geometry g = ClientGeometry(app);
-  const int outer_width = g.width + frame[0] + frame[1];
-  const int outer_height = g.height + frame[2] + frame[3];
-  EXPECT_NEAR(g.x - frame[0], (kScreenWidth - outer_width) / 2, 1);
-  EXPECT_NEAR(g.y - frame[2], (kScreenHeight - outer_height) / 2, frame[2]);
+  const long outer_width = g.width + frame[0] + frame[1];
+  const long outer_height = g.height + frame[2] + frame[3];
+  EXPECT_LE(std::labs(g.x - frame[0] - (kScreenWidth - outer_width) / 2), 1);
+  EXPECT_LE(std::labs(g.y - frame[2] - (kScreenHeight - outer_height) / 2), frame[2]);
 }
 
 TEST(MainWindow, NewClearsAPaintedSheet) {

@@ -108,17 +108,7 @@ XServer::XServer(bool window_manager) {
   MovePointer(display_, 0, 0);
   if (window_manager) {
     window_manager_ = Spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + name_});
-    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
-    WaitUntil([&] {
-      Atom type;
-      int format;
-      unsigned long items, after;
-      unsigned char* data = nullptr;
-      XGetWindowProperty(display_, root(), check, 0, 1, False, AnyPropertyType, &type, &format,
-                         &items, &after, &data);
-      if (data) XFree(data);
-      return items > 0;
-    });
+    WaitUntil([&] { return !ReadWindowProperty(display_, root(), "_NET_SUPPORTING_WM_CHECK").longs.empty(); });
   }
 }
 
@@ -347,4 +337,21 @@ void SendDeleteWindow(Display* display, Window window) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display, window, False, NoEventMask, &event);
   XSync(display, False);
+}
+
+WindowProperty ReadWindowProperty(Display* display, Window window, const char* name) {
+  Atom type;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  WindowProperty property;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False,
+                         AnyPropertyType, &type, &format, &items, &after, &data) == Success &&
+      data != nullptr) {
+    if (format == 8) property.bytes.assign(reinterpret_cast<const char*>(data), items);
+    // Xlib hands format 32 items over as longs.
+    if (format == 32) property.longs.assign(reinterpret_cast<const long*>(data), reinterpret_cast<const long*>(data) + items);
+  }
+  if (data != nullptr) XFree(data);
+  return property;
 }

@@ -92,6 +92,14 @@ std::vector<uint8_t> ExpectedCanvas(const GlyphSheet& sheet, int hc = -1, int hr
 std::vector<uint8_t> ReadPixels(Display* display, Window window, int x, int y, int width,
                                 int height);
 
+// A window's property as its items: bytes for format 8, longs for format 32;
+// both empty when the window has no such property.
+struct WindowProperty {
+  std::string bytes;
+  std::vector<long> longs;
+};
+WindowProperty ReadWindowProperty(Display* display, Window window, const char* name);
+
 // All viewable windows below `from` (itself included) whose WM_NAME is `name`.
 std::vector<Window> FindWindowsByName(Display* display, Window from, const std::string& name);
 

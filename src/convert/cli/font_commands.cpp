@@ -1,5 +1,4 @@
 // from-psf, from-bdf and to-bdf: whole fonts of other programs in and out.
-#include <bitset>
 #include <cstdio>
 #include <filesystem>
 #include <span>
@@ -27,7 +26,7 @@ int RunFromPsf(const ConvertArgs& args) {
   const std::span<const uint8_t> font(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   GlyphSheet sheet;
   PsfFacts facts;
-  std::bitset<kGlyphCount> found;
+  GlyphSet found;
   const PsfError error = args.by_character ? ReadPsfFontByCharacter(font, sheet, facts, found)
                                            : ReadPsfFont(font, sheet, facts);
   if (error != PsfError::kNone) return Fail(NameOf(path) + ": " + DescribePsfError(error, facts));

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,12 +10,14 @@
 
 namespace {
 
-// What can be read to an end: files and pipes, and a terminal on standard
-// input, where the user ends the text. A closed standard input cannot be told.
+// What can be read to an end: files and pipes, /dev/null (an empty input),
+// and a terminal on standard input, where the user ends the text. A closed
+// standard input cannot be told.
 InputResult Readable(int fd, bool from_stdin) {
   struct stat status;
   if (fstat(fd, &status) != 0) return InputResult::kStatFailed;
   if (S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) return InputResult::kOk;
+  if (S_ISCHR(status.st_mode) && status.st_rdev == makedev(1, 3)) return InputResult::kOk;  // /dev/null
   if (from_stdin && S_ISCHR(status.st_mode) && isatty(fd)) return InputResult::kOk;
   return InputResult::kNotAFile;
 }

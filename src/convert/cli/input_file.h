@@ -1,7 +1,8 @@
 // Reading a whole input of the converter: a named file or standard input.
 // Regular files, pipes, FIFOs and process substitutions are read to their end
 // (a FIFO with no writer waits for one, as cat does), and so is a terminal on
-// standard input; folders and devices named by path are refused.
+// standard input; /dev/null is an empty input; folders and other devices are
+// refused.
 #pragma once
 
 #include <cstddef>

@@ -12,7 +12,7 @@ constexpr uint8_t kPsf1Magic[] = {0x36, 0x04};
 constexpr uint8_t kPsf2Magic[] = {0x72, 0xB5, 0x4A, 0x86};
 constexpr size_t kPsf1HeaderSize = 4;
 constexpr size_t kPsf2HeaderSize = 32;
-constexpr uint32_t kGlyphsNeeded = kSheetColumns * kSheetRows;
+constexpr uint32_t kGlyphsNeeded = kGlyphCount;
 
 bool StartsWith(std::span<const uint8_t> bytes, std::span<const uint8_t> magic) {
   if (bytes.size() < magic.size()) return false;
@@ -154,14 +154,14 @@ PsfError ReadPsfFont(std::span<const uint8_t> bytes, GlyphSheet& sheet, PsfFacts
 }
 
 PsfError ReadPsfFontByCharacter(std::span<const uint8_t> bytes, GlyphSheet& sheet,
-                                PsfFacts& facts, std::bitset<128>& found) {
+                                PsfFacts& facts, GlyphSet& found) {
   GlyphTable table;
   const PsfError error = ReadHeader(bytes, facts, table);
   if (error != PsfError::kNone) return error;
   if (!table.has_unicode) return PsfError::kNoUnicodeTable;
 
   std::vector<uint8_t> font(kSheetSize);  // file order: character c at 8c
-  std::bitset<128> taken;
+  GlyphSet taken;
   size_t at = table.offset + table.glyph_bytes * facts.glyphs;
   UnicodeEntry entry;
   for (uint32_t glyph = 0; glyph < facts.glyphs; ++glyph) {

@@ -5,11 +5,11 @@
 // each glyph draws.
 #pragma once
 
-#include <bitset>
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "convert/glyphs/glyph_layout.h"
 #include "editor/glyph_sheet.h"
 
 enum class PsfError {
@@ -44,6 +44,6 @@ PsfError ReadPsfFont(std::span<const uint8_t> bytes, GlyphSheet& sheet, PsfFacts
 // `found[c]` tells whether character c had one; the others stay empty. Any
 // number of glyphs will do. `sheet` and `found` are changed only on kNone.
 PsfError ReadPsfFontByCharacter(std::span<const uint8_t> bytes, GlyphSheet& sheet,
-                                PsfFacts& facts, std::bitset<128>& found);
+                                PsfFacts& facts, GlyphSet& found);
 
 std::string DescribePsfError(PsfError error, const PsfFacts& facts);

@@ -91,8 +91,8 @@ SheetImageError ReadSheetImage(const RgbImage& image, GlyphSheet& sheet, SheetIm
     const int column = glyph % kSheetColumns, row = glyph / kSheetColumns;
     const int left = render ? GlyphLeft(column) * k : column * kGlyphBytes * k;
     const int top = render ? GlyphTop(row) * k : row * kGlyphBytes * k;
-    for (int y = 0; y < kGlyphBytes; ++y)
-      for (int x = 0; x < kGlyphBytes; ++x) {
+    for (int y = 0; y < kGlyphPixels; ++y)
+      for (int x = 0; x < kGlyphPixels; ++x) {
         const int pixel = ReadSquare(image, facts.size.kind, left + x * side, top + y * side, side, facts);
         if (pixel < 0) {
           facts.glyph = glyph;

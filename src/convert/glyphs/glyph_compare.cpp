@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "convert/glyphs/glyph_layout.h"
 #include "files/font_file.h"
 
 std::vector<int> DifferingGlyphs(const GlyphSheet& a, const GlyphSheet& b) {
@@ -9,7 +10,7 @@ std::vector<int> DifferingGlyphs(const GlyphSheet& a, const GlyphSheet& b) {
   const std::string file_a = EncodeFont(a);
   const std::string file_b = EncodeFont(b);
   std::vector<int> differing;
-  for (int n = 0; n < kSheetColumns * kSheetRows; ++n)
+  for (int n = 0; n < kGlyphCount; ++n)
     if (file_a.compare(static_cast<size_t>(n) * kGlyphBytes, kGlyphBytes, file_b,
                        static_cast<size_t>(n) * kGlyphBytes, kGlyphBytes) != 0)
       differing.push_back(n);

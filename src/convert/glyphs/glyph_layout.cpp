@@ -41,8 +41,8 @@ void SetGlyphPixel(GlyphSheet& sheet, int glyph, int x, int y, bool on) {
 
 GlyphBytes GlyphToBytes(const GlyphSheet& sheet, int glyph, GlyphLayout layout) {
   GlyphBytes bytes{};
-  for (int x = 0; x < kGlyphBytes; ++x)
-    for (int y = 0; y < kGlyphBytes; ++y)
+  for (int x = 0; x < kGlyphPixels; ++x)
+    for (int y = 0; y < kGlyphPixels; ++y)
       if (GlyphPixel(sheet, glyph, x, y)) {
         const BitPlace place = PlaceOf(layout, x, y);
         bytes[place.byte] = static_cast<uint8_t>(bytes[place.byte] | 1 << place.bit);
@@ -51,8 +51,8 @@ GlyphBytes GlyphToBytes(const GlyphSheet& sheet, int glyph, GlyphLayout layout) 
 }
 
 void GlyphFromBytes(GlyphSheet& sheet, int glyph, GlyphLayout layout, const GlyphBytes& bytes) {
-  for (int x = 0; x < kGlyphBytes; ++x)
-    for (int y = 0; y < kGlyphBytes; ++y) {
+  for (int x = 0; x < kGlyphPixels; ++x)
+    for (int y = 0; y < kGlyphPixels; ++y) {
       const BitPlace place = PlaceOf(layout, x, y);
       SetGlyphPixel(sheet, glyph, x, y, (bytes[place.byte] >> place.bit & 1) != 0);
     }

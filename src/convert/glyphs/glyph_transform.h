@@ -3,7 +3,6 @@
 // each glyph on its own 8 x 8 cell.
 #pragma once
 
-#include <bitset>
 #include <span>
 
 #include "convert/glyphs/glyph_layout.h"

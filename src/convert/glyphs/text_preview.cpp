@@ -48,11 +48,11 @@ TextPreviewError RenderTextPreview(const GlyphSheet& sheet, std::string_view tex
     p[2] = static_cast<uint8_t>(colour >> 16);
   };
   for (size_t line = 0; line < lines.size(); ++line)
-    for (int y = 0; y < kGlyphBytes; ++y) {
+    for (int y = 0; y < kGlyphPixels; ++y) {
       // Compose the first image line of this pixel row, then repeat it.
       uint8_t* first = &drawn.pixels[stride * ((line * kGlyphBytes + y) * scale)];
       for (size_t column = 0; column < widest; ++column)
-        for (int x = 0; x < kGlyphBytes; ++x) {
+        for (int x = 0; x < kGlyphPixels; ++x) {
           const bool on = column < lines[line].size() && GlyphPixel(sheet, lines[line][column], x, y);
           for (int i = 0; i < scale; ++i)
             put(first + 3 * ((column * kGlyphBytes + x) * scale + i),
