@@ -4,51 +4,15 @@
 // the process, most of it starting up. Then what process start costs with
 // GIO and GdkPixbuf linked in: an empty program with and without them.
 // Medians of interleaved runs.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "convert/exports/export_formats.h"
 #include "files/font_file.h"
-#include "run_tool.h"
+#include "process_timing.h"
 #include "sheet_fixture.h"
 #include "temp_dir.h"
-
-namespace {
-
-constexpr int kRuns = 101;
-
-// Milliseconds from starting the program to reaping it.
-double TimeRun(const std::vector<std::string>& args, const std::string& out) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = SpawnProgram(args, {}, {"/dev/null", out, "/dev/null", ""});
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s failed\n", args[0].c_str());
-    std::exit(1);
-  }
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-// The medians of `a` and `b`, run in turn.
-std::pair<double, double> Compare(const std::vector<std::string>& a, const std::vector<std::string>& b,
-                                  const std::string& out) {
-  std::vector<double> times_a, times_b;
-  for (int run = 0; run < kRuns; ++run) {
-    times_a.push_back(TimeRun(a, out));
-    times_b.push_back(TimeRun(b, out));
-  }
-  return {Median(times_a), Median(times_b)};
-}
-
-}  // namespace
 
 int main() {
   TempDir dir;
@@ -73,14 +37,14 @@ int main() {
       return 1;
     }
     WriteWholeFile(dir / "same-size", std::string(once.out.size(), 'x'));
-    const auto [exported, cat] = Compare(narrow, {"cat", dir / "same-size"}, dir / "out");
+    const auto [exported, cat] = Compare({narrow}, {{"cat", dir / "same-size"}}, dir / "out");
     std::printf("  %-9s %7zu %10.3f %8.3f %6.2f\n", std::string(format.name).c_str(), once.out.size(),
                 exported, cat, exported / cat);
   }
-  const auto [version, cat] = Compare({GLIMMERDOT_CONVERT, "--version"}, {"cat", "/dev/null"}, dir / "out");
+  const auto [version, cat] = Compare({{GLIMMERDOT_CONVERT, "--version"}}, {{"cat", "/dev/null"}}, dir / "out");
   std::printf("glimmerdot-convert --version against cat /dev/null: %.3f / %.3f ms, ratio %.2f\n", version,
               cat, version / cat);
-  const auto [linked, plain] = Compare({GLIMMERDOT_EMPTY_LINKED}, {GLIMMERDOT_EMPTY_PLAIN}, dir / "out");
+  const auto [linked, plain] = Compare({{GLIMMERDOT_EMPTY_LINKED}}, {{GLIMMERDOT_EMPTY_PLAIN}}, dir / "out");
   std::printf("an empty C++ program linked with GIO and GdkPixbuf against the same without them:\n"
               "  %.3f / %.3f ms, ratio %.2f\n", linked, plain, linked / plain);
   return 0;

@@ -138,6 +138,26 @@ TEST(ConvertFromBdf, RefusesTheLargerFixedFontNamingItsSize) {
   }
 }
 
+TEST(ConvertFromBdf, ClipTakesTheLargerFixedFontWithWhatFallsInsideAndNamesTheGlyphsCut) {
+  TempDir dir;
+  ASSERT_EQ(RunTool({"pcf2bdf", "-o", dir / "6x13.bdf", kMiscFonts + "6x13.pcf.gz"}).status, 0);
+  const std::string bdf = ReadWholeFile(dir / "6x13.bdf");
+  for (const char* place : {"top", "baseline"}) {
+    SCOPED_TRACE(place);
+    const RunResult result =
+        Convert({"from-bdf", dir / "6x13.bdf", "-o", dir / "font.chr", "--place", place, "--clip"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    // The description's reading drops every pixel outside the cell: the clipped font.
+    const std::string font = ReadWholeFile(dir / "font.chr");
+    EXPECT_EQ(DifferingGlyphs(font, ReadBdfAsDescribed(bdf, place == std::string("baseline"))), "");
+    const size_t cut = result.err.find("ink cut from ");
+    ASSERT_NE(cut, std::string::npos) << result.err;
+    // 13 rows do not fit 8: 'A' loses pixels in either placement, and is named.
+    EXPECT_NE(result.err.find("65 (0x41 'A')", cut), std::string::npos) << result.err;
+    EXPECT_NE(font.substr(8 * 'A', 8), std::string(8, '\0'));
+  }
+}
+
 TEST(ConvertFromBdf, TakesAFontWhoseBoxIsTooLargeWhenEveryGlyphsInkFitsAndSaysSo) {
   // 4x6's glyphs in a box declared 4 x 10, 4 rows of it empty below the baseline.
   TempDir dir;
