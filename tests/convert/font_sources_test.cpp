@@ -26,15 +26,6 @@ const std::string kSdlGfxFont = "/usr/include/SDL2/SDL2_gfxPrimitives_font.h";
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
-// The codes whose 8 bytes differ, as " 65 66".
-std::string DifferingGlyphs(const std::string& a, const std::string& b) {
-  if (a.size() != 1024 || b.size() != 1024) return "sizes " + std::to_string(a.size()) + ", " + std::to_string(b.size());
-  std::string list;
-  for (int n = 0; n < 128; ++n)
-    if (a.compare(8 * n, 8, b, 8 * n, 8) != 0) list += " " + std::to_string(n);
-  return list;
-}
-
 // A font as FreeType draws it, written here from FreeType's documentation:
 // codes 0..127 through the Unicode charmap (or the only one), each glyph's
 // bitmap placed with the font's ascent at row 0, ink outside the cell cut.

@@ -26,15 +26,6 @@ const std::string kConsoleFonts = "/usr/share/consolefonts/";
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
-// The glyphs that differ between two font files, as "glyph 65 (A)" words.
-std::string DifferingGlyphs(const std::string& a, const std::string& b) {
-  if (a.size() != 1024 || b.size() != 1024) return "sizes " + std::to_string(a.size()) + ", " + std::to_string(b.size());
-  std::string list;
-  for (int n = 0; n < 128; ++n)
-    if (a.compare(8 * n, 8, b, 8 * n, 8) != 0) list += " " + std::to_string(n);
-  return list;
-}
-
 // A BDF font as its description tells: the font's bounding box, then for each
 // glyph its ENCODING, BBX width, height and offsets and BITMAP rows (hex, bit 7
 // of the first byte leftmost), pixels above the baseline counted from it. Each

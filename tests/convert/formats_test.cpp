@@ -438,6 +438,19 @@ TEST(ExportFormats, APic16ProgramInGpsimReadsItsGlyphsThroughTheTable) {
     }
 }
 
+// How a user reads each export as another tool's table: the array or label
+// that holds it, u8x8's 4-byte header skipped, glcdfont's 5 bytes a glyph.
+std::vector<std::string> TableWords(std::string_view format, const Variant& v) {
+  std::vector<std::string> words = {"--layout", v.layout, "--first", std::to_string(v.first)};
+  const bool c_array = format == "c" || format == "u8x8" || format == "glcdfont";
+  if (c_array || !v.name.empty()) words.insert(words.end(), {"--array", v.name.empty() ? "font" : v.name});
+  if (format == "u8x8") words.insert(words.end(), {"--skip", "4"});
+  if (format == "glcdfont") words.insert(words.end(), {"--glyph-bytes", "5"});
+  return words;
+}
+
+// import, check and from-table (for every text format; bin is raw bytes, no
+// table of numbers) read every export back.
 TEST(ExportFormats, EveryFormatAndLayoutReadsBackAndChecks) {
   const std::string any_font = RandomFont(41);
   for (const FormatInfo& format : ExportFormats()) {
@@ -463,6 +476,15 @@ TEST(ExportFormats, EveryFormatAndLayoutReadsBackAndChecks) {
         ASSERT_EQ(imported.status, 0) << imported.err;
         EXPECT_EQ(ReadWholeFile(dir / "back.chr"), expected);
       }
+      if (format.text) {
+        std::vector<std::string> read = {"from-table", dir / "export", "-o", dir / "table.chr"};
+        const std::vector<std::string> table = TableWords(format.name, v);
+        read.insert(read.end(), table.begin(), table.end());
+        const RunResult from_table = Convert(read);
+        ASSERT_EQ(from_table.status, 0) << from_table.err;
+        EXPECT_EQ(from_table.err, "");
+        EXPECT_EQ(ReadWholeFile(dir / "table.chr"), expected) << "through from-table";
+      }
       std::vector<std::string> check = {"check", dir / "font.chr", dir / "export"};
       const std::vector<std::string> check_options = OptionWords(format.name, v, false);
       check.insert(check.end(), check_options.begin(), check_options.end());
@@ -481,45 +503,6 @@ TEST(ExportFormats, EveryFormatAndLayoutReadsBackAndChecks) {
       std::snprintf(number, sizeof number, "%d (0x%02X)\n", changed, changed);
       EXPECT_EQ(stale.out.substr(0, stale.out.find('\n') + 1), number);
       EXPECT_EQ(stale.out.size(), std::string(number).size() + 8 * 19) << "one glyph, two pictures";
-    }
-  }
-}
-
-// How a user reads each export as another tool's table: the array or label
-// that holds it, u8x8's 4-byte header skipped, glcdfont's 5 bytes a glyph.
-std::vector<std::string> TableWords(std::string_view format, const Variant& v) {
-  std::vector<std::string> words = {"--layout", v.layout, "--first", std::to_string(v.first)};
-  const bool c_array = format == "c" || format == "u8x8" || format == "glcdfont";
-  if (c_array || !v.name.empty()) words.insert(words.end(), {"--array", v.name.empty() ? "font" : v.name});
-  if (format == "u8x8") words.insert(words.end(), {"--skip", "4"});
-  if (format == "glcdfont") words.insert(words.end(), {"--glyph-bytes", "5"});
-  return words;
-}
-
-// Every text export, in each of its layouts and with a range, a name and
-// comments, read back by from-table; bin is raw bytes, no table of numbers.
-TEST(ExportFormats, EveryTextFormatAndLayoutReadsBackThroughFromTable) {
-  const std::string any_font = EdgeFont(43);
-  for (const FormatInfo& format : ExportFormats()) {
-    if (!format.text) continue;
-    const std::string font = format.name == "glcdfont" ? Narrow(any_font) : any_font;
-    for (const Variant& v : VariantsOf(format)) {
-      SCOPED_TRACE(Describe(format.name, v));
-      TempDir dir;
-      ASSERT_TRUE(WriteWholeFile(dir / "font.chr", font));
-      std::vector<std::string> words = {"export", dir / "font.chr", "-o", dir / "export"};
-      const std::vector<std::string> options = OptionWords(format.name, v);
-      words.insert(words.end(), options.begin(), options.end());
-      ASSERT_EQ(Convert(words).status, 0);
-      std::vector<std::string> read = {"from-table", dir / "export", "-o", dir / "back.chr"};
-      const std::vector<std::string> table = TableWords(format.name, v);
-      read.insert(read.end(), table.begin(), table.end());
-      const RunResult result = Convert(read);
-      ASSERT_EQ(result.status, 0) << result.err;
-      EXPECT_EQ(result.err, "");
-      std::string expected(1024, '\0');
-      expected.replace(8 * v.first, 8 * (v.last - v.first + 1), font, 8 * v.first, 8 * (v.last - v.first + 1));
-      EXPECT_EQ(ReadWholeFile(dir / "back.chr"), expected);
     }
   }
 }
