@@ -1,9 +1,12 @@
 // Reading any bytes as a console font: either a refusal with words for it, or
-// a sheet whose pixels are the font's rows turned into columns.
+// a sheet whose pixels are the font's rows turned into columns; and a font of
+// two sheets written as a console font and read back.
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <span>
 
 #include "convert/fonts/psf_font.h"
@@ -25,8 +28,27 @@ void ReadByCharacter(const uint8_t* data, size_t size) {
       if (sheet.bytes[code % 16][code / 16][x] != 0) std::abort();
 }
 
+// Both sheets by position, written as a console font and read back unchanged.
+void ReadBothSheetsAndWriteThem(const uint8_t* data, size_t size) {
+  TwoSheets font;
+  PsfFacts facts;
+  if (ReadPsfFont(std::span<const uint8_t>(data, size), 256, font, facts) != PsfError::kNone) return;
+  for (PsfVersion version : {PsfVersion::kPsf1, PsfVersion::kPsf2}) {
+    std::string file;
+    int unheld = 0;
+    if (!WritePsfFont(font, Latin1Codes(), version, file, unheld)) std::abort();
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+    TwoSheets back;
+    std::bitset<256> found;
+    if (ReadPsfFontByCharacter(bytes, Latin1Codes(), 256, back, facts, found) != PsfError::kNone || !found.all())
+      std::abort();
+    if (std::memcmp(&back, &font, sizeof font) != 0) std::abort();
+  }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadByCharacter(data, size);
+  ReadBothSheetsAndWriteThem(data, size);
   GlyphSheet sheet;
   PsfFacts facts;
   const PsfError error = ReadPsfFont(std::span<const uint8_t>(data, size), sheet, facts);

@@ -6,12 +6,12 @@ set -eu
 packages="
   cmake g++ make pkg-config
   dpkg-dev debhelper lintian appstream
-  libgtk2.0-dev
+  libgtk2.0-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth openbox xdotool x11-utils x11-apps libx11-dev libxtst-dev imagemagick
   gputils desktop-file-utils groff-base fontconfig
-  xfonts-base xfonts-utils pcf2bdf fontforge-nox console-setup-linux
+  xfonts-base xfonts-utils pcf2bdf fontforge-nox console-setup-linux kbd bdf2psf
   libfreetype-dev fonts-misaki fonts-wine fonts-dejavu-core libsdl2-gfx-dev otf2bdf
   gpsim binutils-avr gcc-avr avr-libc avra cc65 pasmo z80asm sdcc
 "

@@ -345,6 +345,8 @@ TEST(ConvertInfo, NamesTheCommandThatTakesEachKindOfFile) {
   EXPECT_NE(Convert({"info", lat15}).out.find("8 x 8 pixels, 256 glyphs\n  a Unicode table naming 95 codes of 0..127; "
                                               "lacks U+0000-U+001F, U+007F"),
             std::string::npos);
+  EXPECT_NE(Convert({"info", dir / "5x7.bdf"}).out.find("glyphs for 96 codes of 0..127; lacks U+0001-U+001F, U+007F"),
+            std::string::npos);
   EXPECT_NE(Convert({"info", dir / "short.chr"}).out.find("shorter than 1024 bytes: glyphs from 12 on read as empty"),
             std::string::npos);
 }

@@ -1,6 +1,6 @@
 // BDF fonts: where a glyph's BBX bitmap lands in its cell in both placements,
 // every kind of malformed input with its line, the fit rule, and the writer's
-// text, names and round trip.
+// text, names and round trip, and fonts of 256 codes by their characters.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -242,6 +242,66 @@ TEST(BdfFont, WhatItWritesComesBackIdenticalInBothPlacements) {
       EXPECT_TRUE(SameSheet(back, sheet)) << "seed " << seed;
       EXPECT_EQ(facts.glyphs_taken, 128);
       EXPECT_EQ(facts.skipped, 0);
+    }
+  }
+}
+
+TEST(BdfFont, TwoSheetsGoOutAtTheirCharactersAndComeBackByThem) {
+  const TwoSheets font{RandomSheet(41), RandomSheet(42)};
+  // Code n stands for U+0400 + n; 0x80 for none, 0x81 for the character of 0x82 too.
+  CodeTable cyrillic;
+  for (int code = 0; code < 256; ++code) cyrillic[static_cast<size_t>(code)] = 0x400 + code;
+  cyrillic[0x80] = kNoCharacter;
+  cyrillic[0x81] = 0x482;
+  const std::string bdf = WriteBdfFont(font, 256, cyrillic, "cyr");
+  EXPECT_NE(bdf.find("\nCHARS 254\n"), std::string::npos);
+  EXPECT_NE(bdf.find("\nSTARTCHAR uni0416\nENCODING 1046\n"), std::string::npos);
+  EXPECT_NE(bdf.find("\nCHARSET_REGISTRY \"ISO10646\"\n"), std::string::npos);
+  EXPECT_EQ(bdf.find("\nENCODING 1152\n"), std::string::npos);  // U+0480: of code 0x80, none
+
+  TwoSheets back;
+  BdfFacts facts;
+  const BdfCodes by_character{256, &cyrillic};
+  ASSERT_TRUE(ReadBdfFont(bdf, CellPlace::kTop, by_character, back, facts)) << facts.line;
+  EXPECT_EQ(facts.codes_found.count(), 255u);  // all but 0x80; 0x81 and 0x82 share a glyph
+  EXPECT_TRUE(SameSheet(back.lower, font.lower));
+  for (int code = 0x83; code < 256; ++code)
+    EXPECT_EQ(GlyphToBytes(back.upper, code - 128, GlyphLayout::kColumns),
+              GlyphToBytes(font.upper, code - 128, GlyphLayout::kColumns)) << code;
+  // The glyph written for U+0482 is the first code's, 0x81's.
+  EXPECT_EQ(GlyphToBytes(back.upper, 2, GlyphLayout::kColumns),
+            GlyphToBytes(font.upper, 1, GlyphLayout::kColumns));
+
+  // By ENCODING alone, no glyph is at a code below 256.
+  ASSERT_TRUE(ReadBdfFont(bdf, CellPlace::kTop, BdfCodes{256, nullptr}, back, facts));
+  EXPECT_EQ(facts.codes_found.count(), 0u);
+  EXPECT_EQ(facts.skipped, 254);
+}
+
+TEST(BdfFont, ByCharacterNeedsAFontOfUnicodeEncodings) {
+  const GlyphSheet sheet = RandomSheet(43);
+  std::string bdf = WriteBdfFont(sheet, "x");
+  const CodeTable latin1 = Latin1Codes();
+  struct Case {
+    const char* what;
+    std::string from, to;
+    bool taken;
+    const char* registry;
+  };
+  for (const Case& c : {Case{"ISO10646", "", "", true, "ISO10646"},
+                        Case{"lower case", "\"ISO10646\"", "\"iso10646\"", true, "iso10646"},
+                        Case{"KOI8", "\"ISO10646\"", "\"KOI8\"", false, "KOI8"},
+                        Case{"no property, the FONT name's", "CHARSET_REGISTRY \"ISO10646\"\n", "",
+                             true, "ISO10646"}}) {
+    std::string text = bdf;
+    if (!c.from.empty()) text.replace(text.find(c.from), c.from.size(), c.to);
+    if (c.to.empty() && !c.from.empty()) text.replace(text.find("STARTPROPERTIES 17"), 18, "STARTPROPERTIES 16");
+    TwoSheets font;
+    BdfFacts facts;
+    EXPECT_EQ(ReadBdfFont(text, CellPlace::kTop, BdfCodes{128, &latin1}, font, facts), c.taken) << c.what;
+    EXPECT_EQ(facts.registry, c.registry) << c.what;
+    if (!c.taken) {
+      EXPECT_EQ(facts.error, BdfError::kNotUnicode) << c.what;
     }
   }
 }

@@ -93,19 +93,19 @@ TEST(ConvertArgs, RefusesUnusableCommandLines) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{}, "no command given"},
       {{"convert", "a.chr"}, "unknown command 'convert'"},
-      {{"export"}, "usage: glimmerdot-convert export FONT.chr [-o OUT] [--format F] [--layout L] [--range A-B] [--name ID] [--comments]"},
-      {{"export", "a.chr", "b.chr"}, "usage: glimmerdot-convert export FONT.chr [-o OUT] [--format F] [--layout L] [--range A-B] [--name ID] [--comments]"},
+      {{"export"}, "usage: glimmerdot-convert export FONT.chr [--upper UP.chr] [-o OUT] [--format F] [--layout L] [--range A-B] [--name ID] [--comments] [--charset NAME]"},
+      {{"export", "a.chr", "b.chr"}, "usage: glimmerdot-convert export FONT.chr [--upper UP.chr] [-o OUT] [--format F] [--layout L] [--range A-B] [--name ID] [--comments] [--charset NAME]"},
       {{"import", "a.txt"},
-       "import needs -o OUT: usage: glimmerdot-convert import FILE -o FONT.chr [--format F] "
-       "[--layout L] [--range A-B]"},
+       "import needs -o OUT: usage: glimmerdot-convert import FILE -o FONT.chr [--upper-out UP.chr] "
+       "[--format F] [--layout L] [--range A-B]"},
       {{"from-psf", "f.psf"},
        "from-psf needs -o OUT: usage: glimmerdot-convert from-psf CONSOLE.psf[.gz] -o FONT.chr "
-       "[--by-position | --by-character]"},
+       "[--upper-out UP.chr] [--by-position | --by-character [--charset NAME] [--map ...]]"},
       {{"render", "a.chr"},
        "render needs -o OUT: usage: glimmerdot-convert render FONT.chr -o OUT.png [--scale N] "
-       "[--text TEXT]"},
+       "[--text TEXT [--upper UP.chr] [--charset NAME]]"},
       {{"check", "a.chr"},
-       "usage: glimmerdot-convert check FONT.chr FILE [--format F] [--layout L] [--range A-B]"},
+       "usage: glimmerdot-convert check FONT.chr FILE [--upper UP.chr] [--format F] [--layout L] [--range A-B]"},
       {{"check", "-", "-"}, "only one of the two files can be standard input"},
       {{"check", "a.chr", "a.txt", "-o", "x"}, "check writes no file: -o does not go with it"},
       {{"export", "a.chr", "-o"}, "-o needs a value"},
@@ -120,9 +120,9 @@ TEST(ConvertArgs, RefusesUnusableCommandLines) {
       {{"render", "a.chr", "-o", "a.png", "--scale", "2", "--scale", "2"}, "--scale given twice"},
       {{"from-bdf", "a.bdf"},
        "from-bdf needs -o OUT: usage: glimmerdot-convert from-bdf FONT.bdf -o FONT.chr "
-       "[--place top|baseline] [--clip]"},
+       "[--upper-out UP.chr] [--place top|baseline] [--clip] [--charset NAME] [--map ...]"},
       {{"to-bdf", "a.chr", "b.chr", "-o", "a.bdf"},
-       "usage: glimmerdot-convert to-bdf FONT.chr -o FONT.bdf [--family NAME]"},
+       "usage: glimmerdot-convert to-bdf FONT.chr -o FONT.bdf [--upper UP.chr] [--family NAME] [--charset NAME]"},
       {{"from-png", "a.png"}, "from-png needs -o OUT: usage: glimmerdot-convert from-png SHEET.png -o FONT.chr"},
       {{"from-bdf", "a.bdf", "-o", "a.chr", "--place", "middle"}, "--place takes top or baseline"},
       {{"from-bdf", "a.bdf", "-o", "a.chr", "--place=top", "--place=top"}, "--place given twice"},
@@ -263,14 +263,24 @@ TEST(ConvertArgs, ReadsTheExportOptions) {
     EXPECT_EQ(args.export_options.name, c.name) << line;
     EXPECT_EQ(args.export_options.comments, c.comments) << line;
   }
-  // Every range that is not A-B (or A) within 0..127 with A <= B, named in the message.
-  for (const char* range : {"9-3", "0-128", "-1-5", "a-b", "0x-5", "1-", "1-2-3", "0x80-0x81", "'\xC3\xA9'", ""}) {
+  // Every range that is not A-B (or A) within 0..255 with A <= B, named in the message.
+  for (const char* range : {"9-3", "0-256", "-1-5", "a-b", "0x-5", "1-", "1-2-3", "0x100-0x101", "'\xC3\xA9'", ""}) {
     ConvertArgs args;
     std::string problem;
     const std::vector<std::string> words = {"export", "a.chr", "--range", range};
     EXPECT_FALSE(ParseConvertArgs(words, args, problem)) << range;
-    EXPECT_EQ(problem, "--range takes A-B or one glyph, numbers in decimal, 0x hex or a quoted character with 0 <= A <= B <= 127, not '" +
+    EXPECT_EQ(problem, "--range takes A-B or one glyph, numbers in decimal, 0x hex or a quoted character with 0 <= A <= B <= 127 (255 with the upper sheet), not '" +
                            std::string(range) + "'");
+  }
+  // Codes 128..255 are the upper sheet's.
+  for (const char* range : {"0-128", "0x80-0x81"}) {
+    ConvertArgs args;
+    std::string problem;
+    const std::vector<std::string> lower = {"export", "a.chr", "--range", range};
+    EXPECT_FALSE(ParseConvertArgs(lower, args, problem)) << range;
+    EXPECT_TRUE(problem.ends_with(": codes 128 to 255 are the upper sheet's: give --upper UP.chr")) << problem;
+    const std::vector<std::string> both = {"export", "a.chr", "--range", range, "--upper", "u.chr"};
+    EXPECT_TRUE(ParseConvertArgs(both, args, problem)) << problem;
   }
 }
 

@@ -1,5 +1,6 @@
 // Console fonts: both header versions, the row-to-column turn of every pixel,
-// each kind of font that cannot be converted, and glyphs taken by character.
+// each kind of font that cannot be converted, glyphs taken by character, and
+// the 256-glyph fonts written.
 #include <gtest/gtest.h>
 
 #include <bitset>
@@ -8,6 +9,7 @@
 #include "convert/cli/input_file.h"
 #include "convert/fonts/psf_font.h"
 #include "psf_fixture.h"
+#include "sheet_fixture.h"
 
 namespace {
 
@@ -238,6 +240,105 @@ TEST(PsfFontByCharacter, RefusesFontsWithoutOrWithADamagedTable) {
     EXPECT_EQ(sheet.bytes[3][3][3], 0x5A) << c.what << ": the sheet changed";
     EXPECT_EQ(found.count(), 1u) << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TwoSheets RandomFont(unsigned seed) { return {RandomSheet(seed), RandomSheet(seed + 100)}; }
+
+bool SameFont(const TwoSheets& a, const TwoSheets& b) {
+  return SameSheet(a.lower, b.lower) && SameSheet(a.upper, b.upper);
+}
+
+// A code table from a list of (code, character), every other code none.
+CodeTable Table(std::initializer_list<std::pair<int, int32_t>> pairs) {
+  CodeTable table;
+  table.fill(kNoCharacter);
+  for (const auto& [code, character] : pairs) table[static_cast<size_t>(code)] = character;
+  return table;
+}
+
+TEST(PsfWriter, WhatItWritesComesBackByPositionAndByCharacterInBothVersions) {
+  const TwoSheets font = RandomFont(31);
+  // Code n stands for U+0400 + n, but 0x80 for none and 0x81 for a Latin-1 'é'.
+  CodeTable cyrillic;
+  for (int code = 0; code < 256; ++code) cyrillic[static_cast<size_t>(code)] = 0x400 + code;
+  cyrillic[0x80] = kNoCharacter;
+  cyrillic[0x81] = 0xE9;
+  for (PsfVersion version : {PsfVersion::kPsf1, PsfVersion::kPsf2}) {
+    std::string file;
+    int unheld = -1;
+    ASSERT_TRUE(WritePsfFont(font, cyrillic, version, file, unheld));
+    EXPECT_EQ(file[0], version == PsfVersion::kPsf1 ? '\x36' : '\x72');
+    PsfFacts facts;
+    TwoSheets back;
+    ASSERT_EQ(ReadPsfFont(AsBytes(file), 256, back, facts), PsfError::kNone);
+    EXPECT_EQ(facts.glyphs, 256u);
+    EXPECT_TRUE(SameFont(back, font));
+
+    back = {};
+    std::bitset<256> found;
+    ASSERT_EQ(ReadPsfFontByCharacter(AsBytes(file), cyrillic, 256, back, facts, found), PsfError::kNone);
+    EXPECT_EQ(found.count(), 255u);
+    EXPECT_FALSE(found[0x80]);
+    EXPECT_TRUE(SameFont(back, [&] {
+      TwoSheets expected = font;
+      for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y) SetCodePixel(expected, 0x80, x, y, false);
+      return expected;
+    }()));
+
+    // Read by Latin-1, only 'é' has a glyph: the one written at 0x81.
+    ASSERT_EQ(ReadPsfFontByCharacter(AsBytes(file), Latin1Codes(), 256, back, facts, found),
+              PsfError::kNone);
+    EXPECT_EQ(found.count(), 1u);
+    EXPECT_TRUE(found[0xE9]);
+    EXPECT_EQ(GlyphToBytes(back.upper, 0xE9 - 128, GlyphLayout::kColumns),
+              GlyphToBytes(font.upper, 1, GlyphLayout::kColumns));
+  }
+}
+
+TEST(PsfWriter, WritesEachGlyphsCharacterAloneAndRefusesWhatPsf1CannotHold) {
+  TwoSheets font;
+  SetCodePixel(font, 0, 0, 0, true);    // row 0 of glyph 0: 0x80
+  SetCodePixel(font, 255, 7, 7, true);  // row 7 of glyph 255: 0x01
+  const CodeTable table = Table({{0, 0x41}, {255, 0x416}});
+  std::string file;
+  int unheld = -1;
+  ASSERT_TRUE(WritePsfFont(font, table, PsfVersion::kPsf2, file, unheld));
+  const std::string header("\x72\xB5\x4A\x86\0\0\0\0\x20\0\0\0\x01\0\0\0\0\x01\0\0\x08\0\0\0"
+                           "\x08\0\0\0\x08\0\0\0", 32);
+  ASSERT_EQ(file.size(), 32u + 256 * 8 + 256 + 1 + 2);
+  EXPECT_EQ(file.substr(0, 32), header);
+  EXPECT_EQ(file[32], '\x80');
+  EXPECT_EQ(file[32 + 255 * 8 + 7], '\x01');
+  EXPECT_EQ(file.substr(32 + 2048), "A\xFF" + std::string(254, '\xFF') + "\xD0\x96\xFF");
+
+  ASSERT_TRUE(WritePsfFont(font, table, PsfVersion::kPsf1, file, unheld));
+  EXPECT_EQ(file.substr(0, 4), std::string("\x36\x04\x02\x08", 4));
+  EXPECT_EQ(file.substr(4 + 2048, 4), std::string("\x41\x00\xFF\xFF", 4));
+  EXPECT_EQ(file.substr(file.size() - 4), std::string("\x16\x04\xFF\xFF", 4));
+
+  std::string kept = "old";
+  EXPECT_FALSE(WritePsfFont(font, Table({{200, 0x1F600}}), PsfVersion::kPsf1, kept, unheld));
+  EXPECT_EQ(unheld, 200);
+  EXPECT_EQ(kept, "old");
+  EXPECT_TRUE(WritePsfFont(font, Table({{200, 0x1F600}}), PsfVersion::kPsf2, kept, unheld));
+}
+
+TEST(PsfFont, ByPositionTheUpperSheetNeeds256Glyphs) {
+  Psf2Header header;
+  header.glyphs = 128;
+  const std::string file = Psf2File(header, PsfRows(128, 8, 8, 32));
+  TwoSheets font;
+  font.upper.bytes[1][1][1] = 7;
+  PsfFacts facts;
+  EXPECT_EQ(ReadPsfFont(AsBytes(file), 128, font, facts), PsfError::kNone);
+  EXPECT_EQ(font.upper.bytes[1][1][1], 7);
+  EXPECT_EQ(ReadPsfFont(AsBytes(file), 256, font, facts), PsfError::kTooFewGlyphs);
+  EXPECT_EQ(DescribePsfError(PsfError::kTooFewGlyphs, facts), "the font has 128 glyphs; 256 are needed");
 }
 
 }  // namespace

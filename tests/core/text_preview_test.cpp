@@ -37,6 +37,29 @@ TEST(TextPreview, DrawsEachCharactersGlyphSideBySideLineUnderLine) {
   }
 }
 
+TEST(TextPreview, DrawsCodesFrom128OnFromTheUpperSheet) {
+  const TwoSheets font{RandomSheet(13), RandomSheet(14)};
+  const std::vector<std::vector<uint8_t>> lines = {{'A', 0xC1, 0xFF}, {0x80}};
+  RgbImage image;
+  TextPreviewFacts facts;
+  ASSERT_EQ(RenderCodeLines(font, lines, 1, image, facts), TextPreviewError::kNone);
+  ASSERT_EQ(image.width, 24);
+  ASSERT_EQ(image.height, 16);
+  int wrong = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const std::vector<uint8_t>& line = lines[static_cast<size_t>(y / 8)];
+      const size_t column = static_cast<size_t>(x / 8);
+      bool on = false;
+      if (column < line.size()) {
+        const int code = line[column];
+        on = GlyphPixel(code < 128 ? font.lower : font.upper, code % 128, x % 8, y % 8);
+      }
+      wrong += ColourAt(image, x, y) != (on ? kPixelOnColour : kPixelOffColour);
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST(TextPreview, RefusesWhatTheFontCannotDrawAndLeavesTheImage) {
   struct Case {
     std::string text;

@@ -63,15 +63,15 @@ for deb in "$editor_deb" "$convert_deb"; do
 done
 
 # The editor's dependencies come from the libraries it links and include GTK.
-# The converter loads GIO and GdkPixbuf on demand, so debian/control names
-# them; beside them it needs nothing of GTK or X.
+# The converter loads GIO, GdkPixbuf and zlib on demand, so debian/control
+# names them; beside them it needs nothing of GTK or X.
 editor_depends=$(dpkg-deb -f "$editor_deb" Depends)
 convert_depends=$(dpkg-deb -f "$convert_deb" Depends)
 case $editor_depends in *libgtk2.0-0*) ;; *) fail "the editor depends on: $editor_depends" ;; esac
 case $convert_depends in
   *libgtk*|*libx11*) fail "the converter depends on GTK or X: $convert_depends" ;;
 esac
-for library in libglib2.0-0 libgdk-pixbuf-2.0-0 libc6; do
+for library in libglib2.0-0 libgdk-pixbuf-2.0-0 zlib1g libc6; do
   case $convert_depends in *"$library"*) ;; *) fail "the converter does not depend on $library: $convert_depends" ;; esac
 done
 

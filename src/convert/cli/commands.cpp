@@ -6,57 +6,63 @@
 #include "convert/cli/handlers.h"
 #include "convert/cli/options.h"
 #include "convert/cli/transform_command.h"
+#include "convert/cli/two_sheets.h"
 
 namespace {
 
-constexpr std::string_view kExportOptions = "--format --layout --range --name --comments";
-
 constexpr CommandInfo kCommands[] = {
     {.name = "export",
-     .usage = "export FONT.chr [-o OUT] [--format F] [--layout L] [--range A-B] [--name ID] [--comments]",
+     .usage = "export FONT.chr [--upper UP.chr] [-o OUT] [--format F] [--layout L] [--range A-B] [--name ID] [--comments] [--charset NAME]",
      .help = "write the font in a format (to standard output without -o); without\n"
-             "options as the editor's Export does: 128 \"  dt  \" lines",
-     .inputs = 1, .output = OutputRule::kOptional, .options = kExportOptions,
+             "options as the editor's Export does: 128 \"  dt  \" lines; with\n"
+             "--upper, 256 glyphs, codes 0..255",
+     .inputs = 1, .output = OutputRule::kOptional, .options = "--upper --format --layout --range --name --comments --charset --map",
      .read_word = nullptr, .finish = FinishExportOptions, .run = RunExport},
     {.name = "import",
-     .usage = "import FILE -o FONT.chr [--format F] [--layout L] [--range A-B]",
+     .usage = "import FILE -o FONT.chr [--upper-out UP.chr] [--format F] [--layout L] [--range A-B]",
      .help = "read such an export back into a font file; anything that export\n"
              "would not write with the same options is an error, and nothing\n"
-             "is written",
-     .inputs = 1, .output = OutputRule::kRequired, .options = kExportOptions,
+             "is written; with --upper-out, 256 glyphs, codes 128..255 into UP.chr",
+     .inputs = 1, .output = OutputRule::kRequired, .options = "--upper-out --format --layout --range --name --comments --charset --map",
      .read_word = nullptr, .finish = FinishExportOptions, .run = RunImport},
     {.name = "check",
-     .usage = "check FONT.chr FILE [--format F] [--layout L] [--range A-B]",
+     .usage = "check FONT.chr FILE [--upper UP.chr] [--format F] [--layout L] [--range A-B]",
      .help = "exit 0 when the export matches the font; otherwise exit 1 and\n"
              "show every glyph that differs, the font's picture beside the file's",
-     .inputs = 2, .output = OutputRule::kNone, .options = kExportOptions,
+     .inputs = 2, .output = OutputRule::kNone, .options = "--upper --format --layout --range --name --comments --charset --map",
      .read_word = nullptr, .finish = FinishExportOptions, .run = RunCheck},
     {.name = "from-psf",
-     .usage = "from-psf CONSOLE.psf[.gz] -o FONT.chr [--by-position | --by-character]",
-     .help = "take glyphs 0..127 of an 8 x 8 Linux console font (PSF1 or PSF2,\n"
-             "gzip-compressed or not): by their position in the font\n"
-             "(--by-position, the default), or with --by-character the glyph of\n"
-             "each character U+0000..U+007F that the font's Unicode table names;\n"
-             "the characters it lacks are listed and stay empty",
-     .inputs = 1, .output = OutputRule::kRequired, .options = "--by-position --by-character",
-     .read_word = nullptr, .finish = nullptr, .run = RunFromPsf},
+     .usage = "from-psf CONSOLE.psf[.gz] -o FONT.chr [--upper-out UP.chr] [--by-position | --by-character [--charset NAME] [--map ...]]",
+     .help = "take glyphs 0..127 (0..255 with --upper-out) of an 8 x 8 Linux\n"
+             "console font (PSF1 or PSF2, gzip-compressed or not): by their\n"
+             "position in the font (--by-position, the default), or with\n"
+             "--by-character the glyph of each code's character (U+0000 to\n"
+             "U+00FF, or as --charset and --map say) that the font's Unicode\n"
+             "table names; the characters it lacks are listed and stay empty",
+     .inputs = 1, .output = OutputRule::kRequired,
+     .options = "--upper-out --by-position --by-character --charset --map",
+     .read_word = nullptr, .finish = FinishFromPsf, .run = RunFromPsf},
     {.name = "render",
-     .usage = "render FONT.chr -o OUT.png [--scale N] [--text TEXT]",
+     .usage = "render FONT.chr -o OUT.png [--scale N] [--text TEXT [--upper UP.chr] [--charset NAME]]",
      .help = "draw the font as the editor's canvas shows it, as a PNG image;\n"
              "--scale N (1 to 16) enlarges every pixel N times;\n"
              "--text TEXT draws TEXT with the font instead, as an 8-pixel-high\n"
-             "display shows it (ASCII only, a newline starts a new line)",
-     .inputs = 1, .output = OutputRule::kRequired, .options = "--scale --text",
-     .read_word = nullptr, .finish = nullptr, .run = RunRender},
+             "display shows it (a newline starts a new line): ASCII, or with\n"
+             "--charset encoded in that code page, codes 128..255 drawn from\n"
+             "--upper",
+     .inputs = 1, .output = OutputRule::kRequired, .options = "--scale --text --upper --charset --map",
+     .read_word = nullptr, .finish = FinishRender, .run = RunRender},
     {.name = "from-bdf",
-     .usage = "from-bdf FONT.bdf -o FONT.chr [--place top|baseline] [--clip]",
-     .help = "take the glyphs of codes 0..127 of a BDF font (gzip-compressed or\n"
-             "not), each placed in its 8 x 8 cell on the font's common baseline:\n"
-             "--place top (the default) puts the top of the font's bounding box\n"
-             "on row 0, --place baseline the baseline under row 6; ink outside\n"
-             "the cell is refused, or with --clip cut off and its glyphs named",
-     .inputs = 1, .output = OutputRule::kRequired, .options = "--place --clip",
-     .read_word = nullptr, .finish = nullptr, .run = RunFromBdf},
+     .usage = "from-bdf FONT.bdf -o FONT.chr [--upper-out UP.chr] [--place top|baseline] [--clip] [--charset NAME] [--map ...]",
+     .help = "take the glyphs of codes 0..127 (0..255 with --upper-out) of a BDF\n"
+             "font (gzip-compressed or not), each placed in its 8 x 8 cell on\n"
+             "the font's common baseline: --place top (the default) puts the top\n"
+             "of the font's bounding box on row 0, --place baseline the baseline\n"
+             "under row 6; ink outside the cell is refused, or with --clip cut\n"
+             "off and its glyphs named; with --charset or --map, each code takes\n"
+             "the glyph of its character from a font of Unicode encodings (ISO10646)",
+     .inputs = 1, .output = OutputRule::kRequired, .options = "--upper-out --place --clip --charset --map",
+     .read_word = nullptr, .finish = FinishTwoSheets, .run = RunFromBdf},
     {.name = "from-font",
      .usage = "from-font FONT -o FONT.chr [--size PX] [--face N] [--place top|baseline] [--clip]",
      .help = "take codes 0..127 of any font that FreeType reads (TrueType,\n"
@@ -85,11 +91,21 @@ constexpr CommandInfo kCommands[] = {
      .inputs = 1, .output = OutputRule::kNone, .options = "",
      .read_word = nullptr, .finish = nullptr, .run = RunInfo},
     {.name = "to-bdf",
-     .usage = "to-bdf FONT.chr -o FONT.bdf [--family NAME]",
-     .help = "write the font as a BDF 2.1 font of 128 glyphs; --family NAME names\n"
-             "it (by default the file's name without its extension)",
-     .inputs = 1, .output = OutputRule::kRequired, .options = "--family",
-     .read_word = nullptr, .finish = nullptr, .run = RunToBdf},
+     .usage = "to-bdf FONT.chr -o FONT.bdf [--upper UP.chr] [--family NAME] [--charset NAME]",
+     .help = "write the font as a BDF 2.1 font of 128 glyphs (256 with --upper),\n"
+             "each at its character's code point (U+0000 to U+00FF, or as\n"
+             "--charset and --map say); --family NAME names it (by default the\n"
+             "file's name without its extension)",
+     .inputs = 1, .output = OutputRule::kRequired, .options = "--upper --family --charset --map",
+     .read_word = nullptr, .finish = FinishTwoSheets, .run = RunToBdf},
+    {.name = "to-psf",
+     .usage = "to-psf FONT.chr -o CONSOLE.psf[.gz] [--upper UP.chr] [--charset NAME] [--psf1]",
+     .help = "write a Linux console font of 8 x 8 pixels and 256 glyphs (the\n"
+             "upper 128 empty without --upper): PSF2, or PSF1 with --psf1, with\n"
+             "a Unicode table of each code's character (U+0000 to U+00FF, or as\n"
+             "--charset and --map say); gzip-compressed when the name ends in .gz",
+     .inputs = 1, .output = OutputRule::kRequired, .options = "--upper --charset --map --psf1",
+     .read_word = nullptr, .finish = FinishTwoSheets, .run = RunToPsf},
     {.name = "from-png",
      .usage = "from-png SHEET.png -o FONT.chr",
      .help = "read a picture of the sheet back: what render writes at any scale\n"

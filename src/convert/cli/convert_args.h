@@ -8,6 +8,7 @@
 
 #include "convert/exports/export_formats.h"
 #include "convert/fonts/number_table.h"
+#include "convert/glyphs/code_table.h"
 #include "convert/glyphs/glyph_transform.h"
 
 struct CommandInfo;
@@ -35,6 +36,17 @@ struct ConvertArgs {
   std::string family;
   bool order_given = false;         // from-psf --by-position or --by-character
   bool by_character = false;
+  bool range_given = false;         // --range
+  // A font of two sheets: the upper one read (--upper) or written (--upper-out).
+  std::string upper;                // empty: none
+  std::string upper_out;
+  bool charset_given = false;       // --charset
+  std::string charset;
+  std::vector<CodeMapping> map;     // --map
+  // The character of each code: the code page's, or ASCII and ISO-8859-1,
+  // then --map; set once the options are read.
+  CodeTable characters = Latin1Codes();
+  bool psf1 = false;                // to-psf --psf1
   GlyphSet glyphs = GlyphSet().set();      // transform: the glyphs its operations change
   std::vector<GlyphOperation> operations;  // transform: run left to right
 };

@@ -5,6 +5,7 @@
 #include "common/message_words.h"
 #include "convert/cli/handlers.h"
 #include "convert/cli/io.h"
+#include "convert/cli/two_sheets.h"
 #include "convert/glyphs/glyph_compare.h"
 #include "files/font_file.h"
 
@@ -15,7 +16,7 @@ constexpr size_t kMaxExportBytes = 1 << 20;
 
 // An export in the format and with the options of the command line, read
 // strictly; "-" reads standard input.
-bool ReadExportFile(const std::string& path, const ConvertArgs& args, GlyphSheet& sheet) {
+bool ReadExportFile(const std::string& path, const ConvertArgs& args, TwoSheets& font) {
   std::string text;
   // One byte more than the limit tells a file at the limit from a larger one.
   if (!ReadUpTo(path, kMaxExportBytes + 1, text)) return false;
@@ -24,21 +25,22 @@ bool ReadExportFile(const std::string& path, const ConvertArgs& args, GlyphSheet
     return false;
   }
   ExportParseError error;
-  if (ReadExport(*args.format, text, args.export_options, sheet, error)) return true;
+  if (ReadExport(*args.format, text, args.export_options, font, error)) return true;
   Fail(NameOf(path) + (error.line > 0 ? ":" : ": ") + DescribeExportError(error));
   return false;
 }
 
 // The glyph as 8 rows of '#' (on) and '.' (off), row y of them.
-std::string PictureRow(const GlyphSheet& sheet, int glyph, int y) {
+std::string PictureRow(const TwoSheets& font, int code, int y) {
   std::string row;
-  for (int x = 0; x < kGlyphPixels; ++x) row += GlyphPixel(sheet, glyph, x, y) ? '#' : '.';
+  for (int x = 0; x < kGlyphPixels; ++x) row += CodePixel(font, code, x, y) ? '#' : '.';
   return row;
 }
 
 }  // namespace
 
 bool FinishExportOptions(ConvertArgs& args, std::string& problem) {
+  if (!FinishTwoSheets(args, problem)) return false;
   const FormatInfo& format = *args.format;
   const ExportOptions& options = args.export_options;
   if (!format.text && (!options.name.empty() || options.comments)) {
@@ -54,33 +56,40 @@ bool FinishExportOptions(ConvertArgs& args, std::string& problem) {
 }
 
 int RunExport(const ConvertArgs& args) {
-  GlyphSheet sheet;
-  if (!ReadFont(args.inputs[0], sheet)) return kExitBad;
+  TwoSheets font;
+  if (!ReadTwoSheets(args, font)) return kExitBad;
   const FormatInfo& format = *args.format;
-  const std::vector<int> refused = UnwritableGlyphs(format, sheet, args.export_options);
+  const std::vector<int> refused = UnwritableGlyphs(format, font, args.export_options);
   if (!refused.empty()) {
     std::string glyphs;
     for (int n : refused) glyphs += (glyphs.empty() ? "" : ", ") + GlyphNumber(n);
+    // Codes from 128 on are the upper sheet's file.
+    const bool lower = refused.front() < kGlyphCount, upper = refused.back() >= kGlyphCount;
+    const std::string files = lower && upper ? NameOf(args.inputs[0]) + " and " + NameOf(args.upper)
+                              : upper        ? NameOf(args.upper)
+                                             : NameOf(args.inputs[0]);
     return Fail("--format " + std::string(format.name) + " holds " + std::string(format.limit.holds) + "; " +
-                (refused.size() == 1 ? "glyph " : "glyphs ") + glyphs + " of " + NameOf(args.inputs[0]) +
+                (refused.size() == 1 ? "glyph " : "glyphs ") + glyphs + " of " + files +
                 " ha" + (refused.size() == 1 ? "s " : "ve ") + std::string(format.limit.lacks));
   }
-  return WriteOutput(args.output, WriteExport(format, sheet, args.export_options));
+  return WriteOutput(args.output, WriteExport(format, font, args.export_options));
 }
 
 int RunImport(const ConvertArgs& args) {
-  GlyphSheet sheet;
-  if (!ReadExportFile(args.inputs[0], args, sheet)) return kExitBad;
-  return WriteOutput(args.output, EncodeFont(sheet));
+  TwoSheets font;
+  if (!ReadExportFile(args.inputs[0], args, font)) return kExitBad;
+  return WriteTwoSheets(args, font);
 }
 
 int RunCheck(const ConvertArgs& args) {
-  GlyphSheet font, exported;
-  if (!ReadFont(args.inputs[0], font) || !ReadExportFile(args.inputs[1], args, exported)) return kExitBad;
+  TwoSheets font, exported;
+  if (!ReadTwoSheets(args, font) || !ReadExportFile(args.inputs[1], args, exported)) return kExitBad;
   const ExportOptions& options = args.export_options;
   std::vector<int> differing;
-  for (int n : DifferingGlyphs(font, exported))
+  for (int n : DifferingGlyphs(font.lower, exported.lower))
     if (n >= options.first && n <= options.last) differing.push_back(n);
+  for (int n : DifferingGlyphs(font.upper, exported.upper))
+    if (n + kGlyphCount >= options.first && n + kGlyphCount <= options.last) differing.push_back(n + kGlyphCount);
   if (differing.empty()) return kExitOk;
   // Each glyph's number, then the font's picture beside the file's.
   for (int n : differing) {

@@ -5,7 +5,7 @@
 
 #include "convert/cli/handlers.h"
 #include "convert/cli/io.h"
-#include "convert/glyphs/glyph_list.h"
+#include "convert/cli/two_sheets.h"
 #include "convert/fonts/bdf_font.h"
 #include "convert/fonts/psf_font.h"
 #include "files/font_file.h"
@@ -17,21 +17,31 @@ constexpr size_t kMaxPsfBytes = 16 << 20;
 // Far beyond the largest BDF fonts (all of Unicode's planes in bitmaps).
 constexpr size_t kMaxBdfBytes = 64 << 20;
 
+// The family of to-bdf: --family, or the input's name without its extension.
+std::string FamilyOf(const ConvertArgs& args) {
+  if (args.family_given) return args.family;
+  if (args.inputs[0] == "-") return "";
+  return std::filesystem::path(args.inputs[0]).stem().string();
+}
+
 }  // namespace
 
 int RunFromPsf(const ConvertArgs& args) {
   const std::string& path = args.inputs[0];
   std::string bytes;
   if (!ReadUncompressed(path, kMaxPsfBytes, bytes)) return kExitBad;
-  const std::span<const uint8_t> font(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  GlyphSheet sheet;
+  const std::span<const uint8_t> psf(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  TwoSheets font;
   PsfFacts facts;
-  GlyphSet found;
-  const PsfError error = args.by_character ? ReadPsfFontByCharacter(font, sheet, facts, found)
-                                           : ReadPsfFont(font, sheet, facts);
+  std::bitset<256> found;
+  const int count = CodeCount(args);
+  const PsfError error = args.by_character
+                             ? ReadPsfFontByCharacter(psf, args.characters, count, font, facts, found)
+                             : ReadPsfFont(psf, count, font, facts);
   if (error != PsfError::kNone) return Fail(NameOf(path) + ": " + DescribePsfError(error, facts));
-  if (args.by_character && !found.all()) Remark(path, "missing: " + CodeRuns(found) + " (left empty)");
-  return WriteOutput(args.output, EncodeFont(sheet));
+  const std::string missing = args.by_character ? MissingCodes(args, found) : "";
+  if (!missing.empty()) Remark(path, "missing: " + missing + " (left empty)");
+  return WriteTwoSheets(args, font);
 }
 
 int RunFromBdf(const ConvertArgs& args) {
@@ -39,22 +49,24 @@ int RunFromBdf(const ConvertArgs& args) {
   std::string text;
   if (!ReadUncompressed(path, kMaxBdfBytes, text)) return kExitBad;
   const CellPlace place = args.place_baseline ? CellPlace::kBaseline : CellPlace::kTop;
-  GlyphSheet sheet;
+  const bool by_character = args.charset_given || !args.map.empty();
+  const BdfCodes codes{CodeCount(args), by_character ? &args.characters : nullptr};
+  TwoSheets font;
   BdfFacts facts;
-  if (!ReadBdfFont(text, place, sheet, facts, args.clip)) {
-    const std::string at = facts.error == BdfError::kTooLarge ? "" : ":" + std::to_string(facts.line);
+  if (!ReadBdfFont(text, place, codes, font, facts, args.clip)) {
+    const bool at_line = facts.error != BdfError::kTooLarge && facts.error != BdfError::kNotUnicode;
+    const std::string at = at_line ? ":" + std::to_string(facts.line) : "";
     return Fail(NameOf(path) + at + ": " + DescribeBdfError(facts, place));
   }
   const std::string note = DescribeBdfNote(facts, place);
   if (!note.empty()) Remark(path, note);
-  return WriteOutput(args.output, EncodeFont(sheet));
+  const std::string missing = by_character ? MissingCodes(args, facts.codes_found) : "";
+  if (!missing.empty()) Remark(path, "missing: " + missing + " (left empty)");
+  return WriteTwoSheets(args, font);
 }
 
 int RunToBdf(const ConvertArgs& args) {
-  GlyphSheet sheet;
-  if (!ReadFont(args.inputs[0], sheet)) return kExitBad;
-  const std::string family = args.family_given        ? args.family
-                             : args.inputs[0] == "-" ? std::string()
-                                                     : std::filesystem::path(args.inputs[0]).stem().string();
-  return WriteOutput(args.output, WriteBdfFont(sheet, family));
+  TwoSheets font;
+  if (!ReadTwoSheets(args, font)) return kExitBad;
+  return WriteOutput(args.output, WriteBdfFont(font, CodeCount(args), args.characters, FamilyOf(args)));
 }

@@ -17,6 +17,7 @@ bool FinishExportOptions(ConvertArgs& args, std::string& problem);
 int RunFromPsf(const ConvertArgs& args);
 int RunFromBdf(const ConvertArgs& args);
 int RunToBdf(const ConvertArgs& args);
+int RunToPsf(const ConvertArgs& args);
 
 int RunFromFont(const ConvertArgs& args);
 int RunFromTable(const ConvertArgs& args);

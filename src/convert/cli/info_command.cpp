@@ -101,7 +101,9 @@ Report Bdf(std::string_view text, const std::string& path) {
   report.details.push_back("bounding box " + std::to_string(facts.box_width) + " x " +
                            std::to_string(facts.box_height) + " pixels, " +
                            Plural(facts.glyphs_taken + facts.skipped, "glyph", "glyphs"));
-  report.details.push_back("glyphs for " + Codes(facts.codes));
+  GlyphSet found;
+  for (int code = 0; code < kGlyphCount; ++code) found[static_cast<size_t>(code)] = facts.codes_found[static_cast<size_t>(code)];
+  report.details.push_back("glyphs for " + Codes(found));
   if (facts.cut.any()) {
     report.details.push_back("ink outside the 8 x 8 cell placed at the top in " + CutGlyphs(facts.cut));
     report.command += " --clip";

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/message_words.h"
+#include "convert/cli/two_sheets.h"
 #include "convert/fonts/sheet_image.h"
 #include "convert/glyphs/glyph_list.h"
 
@@ -95,11 +96,14 @@ bool ApplyLayout(std::string_view value, ConvertArgs& args, std::string& problem
 
 bool ApplyRange(std::string_view value, ConvertArgs& args, std::string& problem) {
   GlyphRange range;
-  if (ParseGlyphRange(value, range).problem != GlyphListProblem::kNone) {
+  // Up to 255 here: whether the upper sheet is there is known once all options are read.
+  if (ParseGlyphRange(value, range, kTwoSheetCodes - 1).problem != GlyphListProblem::kNone) {
     problem = "--range takes A-B or one glyph, numbers in decimal, 0x hex or a quoted character "
-              "with 0 <= A <= B <= " + std::to_string(kGlyphCount - 1) + ", not " + Quoted(value);
+              "with 0 <= A <= B <= " + std::to_string(kGlyphCount - 1) + " (" +
+              std::to_string(kTwoSheetCodes - 1) + " with the upper sheet), not " + Quoted(value);
     return false;
   }
+  args.range_given = true;
   args.export_options.first = range.first;
   args.export_options.last = range.last;
   return true;
@@ -203,9 +207,10 @@ constexpr OptionInfo kOptions[] = {
     {"--format", "", "F", ApplyFormat, "the export's format (default dt)"},
     {"--layout", "", "L", ApplyLayout, "the order of a glyph's bytes and bits (default columns)"},
     {"--range", "", "A-B", ApplyRange,
-     "only glyphs A to B, or glyph A alone, of 0 to 127; each\n"
-     "number decimal, 0x hex or a quoted character: 32-126,\n"
-     "0x41-0x5A, 'A'-'Z', 65; import leaves the rest empty"},
+     "only glyphs A to B, or glyph A alone, of 0 to 127 (0 to\n"
+     "255 with the upper sheet); each number decimal, 0x hex or\n"
+     "a quoted character: 32-126, 0x41-0x5A, 'A'-'Z', 65;\n"
+     "import leaves the rest empty"},
     {"--name", "", "ID", ApplyName,
      "the C array's name (default font); a label line ID: before\nan assembler table"},
     {"--comments", "", "", ApplyComments, "end each glyph with its number and character"},
@@ -231,6 +236,16 @@ constexpr OptionInfo kOptions[] = {
     {"--array", "", "NAME", ApplyArray,
      "from-table: only the values of the array (between its\nbraces) or the label NAME"},
     {"--family", "", "NAME", ApplyFamily, "to-bdf: the font's family name"},
+    {"--upper", "", "UP.chr", ApplyUpper, "the upper sheet: the glyphs of codes 128 to 255"},
+    {"--upper-out", "", "UP.chr", ApplyUpperOut, "write codes 128 to 255 too, as a second font file"},
+    {"--charset", "", "NAME", ApplyCharset,
+     "the code page whose character each code 0..255 stands\n"
+     "for, as iconv names it (iconv -l): CP437, CP1251,\n"
+     "KOI8-R, ISO-8859-5...; without it ASCII, then ISO-8859-1"},
+    {"--map", "", "C=U+XXXX,...", ApplyMap,
+     "put characters at codes over what --charset gives:\n"
+     "0x7F=U+00B0,0x80=U+2588"},
+    {"--psf1", "", "", ApplyPsf1, "to-psf: a PSF1 font instead of PSF2"},
     {"--glyphs", "", "LIST", ApplyGlyphs,
      "transform: the glyphs to change (all 128 without it), as\n"
      "numbers and ranges separated by commas, each number\n"

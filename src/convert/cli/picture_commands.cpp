@@ -1,9 +1,12 @@
 // render and from-png: pictures of the sheet out and back in, and text
 // drawn with the font.
 #include <cctype>
+#include <vector>
 
+#include "common/message_words.h"
 #include "convert/cli/handlers.h"
 #include "convert/cli/io.h"
+#include "convert/cli/two_sheets.h"
 #include "convert/edges/png_gdkpixbuf.h"
 #include "convert/fonts/sheet_image.h"
 #include "convert/glyphs/text_preview.h"
@@ -27,18 +30,41 @@ int WritePng(const std::string& path, const RgbImage& image) {
   return WriteOutput(path, png);
 }
 
+// render --text with --charset: the text in that code page, codes from 128
+// on drawn from the upper sheet.
+int RenderEncodedText(const ConvertArgs& args, const TwoSheets& font) {
+  std::vector<std::vector<uint8_t>> lines;
+  EncodeFacts encoded;
+  const std::string table = (args.charset_given ? args.charset : std::string("ISO-8859-1")) +
+                            (args.map.empty() ? "" : " with --map");
+  const EncodeProblem problem = EncodeText(args.text, args.characters, lines, encoded);
+  if (problem != EncodeProblem::kNone) return Fail("--text: " + DescribeEncodeProblem(problem, encoded, table));
+  if (args.upper.empty())
+    for (const std::vector<uint8_t>& line : lines)
+      for (uint8_t code : line)
+        if (code >= kGlyphCount)
+          return Fail("--text: " + QuotedCharacter(static_cast<uint32_t>(args.characters[code])) + " is code " +
+                      GlyphNumber(code) + " of " + table + ", in the upper sheet: give --upper UP.chr");
+  RgbImage image;
+  TextPreviewFacts facts;
+  const TextPreviewError error = RenderCodeLines(font, lines, args.scale, image, facts);
+  if (error != TextPreviewError::kNone) return Fail("--text: " + DescribeTextPreviewError(error, facts, args.text));
+  return WritePng(args.output, image);
+}
+
 }  // namespace
 
 int RunRender(const ConvertArgs& args) {
   if (args.output != "-" && !EndsInPng(args.output))
     return Fail("render writes a PNG image: the output name must end in .png (or be -), not " +
                 NameOf(args.output));
-  GlyphSheet sheet;
-  if (!ReadFont(args.inputs[0], sheet)) return kExitBad;
-  if (!args.text_given) return WritePng(args.output, RenderSheetImage(sheet, args.scale));
+  TwoSheets font;
+  if (!ReadTwoSheets(args, font)) return kExitBad;
+  if (!args.text_given) return WritePng(args.output, RenderSheetImage(font.lower, args.scale));
+  if (args.charset_given || !args.map.empty()) return RenderEncodedText(args, font);
   RgbImage image;
   TextPreviewFacts facts;
-  const TextPreviewError error = RenderTextPreview(sheet, args.text, args.scale, image, facts);
+  const TextPreviewError error = RenderTextPreview(font.lower, args.text, args.scale, image, facts);
   if (error != TextPreviewError::kNone) return Fail("--text: " + DescribeTextPreviewError(error, facts, args.text));
   return WritePng(args.output, image);
 }

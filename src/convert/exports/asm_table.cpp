@@ -47,7 +47,7 @@ std::string AsmTable(const ExportOptions& options, const AsmDialect& dialect,
     text += glyph_lines[i];
     if (options.comments) {
       text += dialect.comment_open;
-      text += GlyphComment(options.first + i);
+      text += GlyphComment(options.first + i, options.characters);
       text += dialect.comment_close;
     }
     text += '\n';
@@ -55,16 +55,16 @@ std::string AsmTable(const ExportOptions& options, const AsmDialect& dialect,
   return text;
 }
 
-std::string WriteAsmTable(const GlyphSheet& sheet, const ExportOptions& options,
+std::string WriteAsmTable(const TwoSheets& font, const ExportOptions& options,
                           const AsmDialect& dialect) {
   std::vector<std::string> glyph_lines;
   for (int n = options.first; n <= options.last; ++n)
-    glyph_lines.push_back(AsmGlyphLines(GlyphToBytes(sheet, n, options.layout), dialect));
+    glyph_lines.push_back(AsmGlyphLines(CodeToBytes(font, n, options.layout), dialect));
   return AsmTable(options, dialect, glyph_lines);
 }
 
 bool ReadAsmTable(std::string_view text, const ExportOptions& options, const AsmDialect& dialect,
-                  GlyphSheet& sheet, ExportParseError& error) {
+                  TwoSheets& font, ExportParseError& error) {
   TextReader reader(text);
   const int lines_per_glyph = kGlyphBytes / dialect.values_per_line;
   int lines = options.Count() * lines_per_glyph;
@@ -82,12 +82,12 @@ bool ReadAsmTable(std::string_view text, const ExportOptions& options, const Asm
     reader.SetLines(++lines);
   }
   reader.SetLineValues(dialect.values_per_line);
-  GlyphSheet read;
+  TwoSheets read;
   for (int n = options.first; n <= options.last; ++n) {
     GlyphBytes bytes{};
     for (int k = 0; k < kGlyphBytes; k += dialect.values_per_line)
       if (!ReadDataLine(reader, dialect, &bytes[k], error)) return false;
-    GlyphFromBytes(read, n, options.layout, bytes);
+    CodeFromBytes(read, n, options.layout, bytes);
   }
-  return FinishReading(reader, read, sheet, error);
+  return FinishReading(reader, read, font, error);
 }

@@ -28,11 +28,11 @@ std::string AsmGlyphLines(const GlyphBytes& bytes, const AsmDialect& dialect);
 std::string AsmTable(const ExportOptions& options, const AsmDialect& dialect,
                      const std::vector<std::string>& glyph_lines);
 
-std::string WriteAsmTable(const GlyphSheet& sheet, const ExportOptions& options,
+std::string WriteAsmTable(const TwoSheets& font, const ExportOptions& options,
                           const AsmDialect& dialect);
 
 // Reads exactly what WriteAsmTable writes with these options, a label and
 // comments allowed whether they were asked for or not. On success `sheet`
 // holds the glyphs of the range and nothing else; on failure it is unchanged.
 bool ReadAsmTable(std::string_view text, const ExportOptions& options, const AsmDialect& dialect,
-                  GlyphSheet& sheet, ExportParseError& error);
+                  TwoSheets& font, ExportParseError& error);

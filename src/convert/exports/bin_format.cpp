@@ -2,16 +2,16 @@
 
 #include "convert/exports/bin_format.h"
 
-std::string WriteBin(const GlyphSheet& sheet, const ExportOptions& options) {
+std::string WriteBin(const TwoSheets& font, const ExportOptions& options) {
   std::string bytes;
   for (int n = options.first; n <= options.last; ++n) {
-    const GlyphBytes glyph = GlyphToBytes(sheet, n, options.layout);
+    const GlyphBytes glyph = CodeToBytes(font, n, options.layout);
     bytes.append(glyph.begin(), glyph.end());
   }
   return bytes;
 }
 
-bool ReadBin(std::string_view file, const ExportOptions& options, GlyphSheet& sheet,
+bool ReadBin(std::string_view file, const ExportOptions& options, TwoSheets& font,
              ExportParseError& error) {
   const size_t size = static_cast<size_t>(options.Count()) * kGlyphBytes;
   if (file.size() != size) {
@@ -21,13 +21,13 @@ bool ReadBin(std::string_view file, const ExportOptions& options, GlyphSheet& sh
     error.expected_size = size;
     return false;
   }
-  GlyphSheet read;
+  TwoSheets read;
   for (int n = options.first; n <= options.last; ++n) {
     GlyphBytes glyph;
     std::copy_n(file.begin() + (n - options.first) * kGlyphBytes, kGlyphBytes, glyph.begin());
-    GlyphFromBytes(read, n, options.layout, glyph);
+    CodeFromBytes(read, n, options.layout, glyph);
   }
-  sheet = read;
+  font = read;
   error = {};
   return true;
 }

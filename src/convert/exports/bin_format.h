@@ -8,6 +8,6 @@
 #include "convert/exports/export_options.h"
 #include "convert/exports/text_reader.h"
 
-std::string WriteBin(const GlyphSheet& sheet, const ExportOptions& options);
-bool ReadBin(std::string_view file, const ExportOptions& options, GlyphSheet& sheet,
+std::string WriteBin(const TwoSheets& font, const ExportOptions& options);
+bool ReadBin(std::string_view file, const ExportOptions& options, TwoSheets& font,
              ExportParseError& error);

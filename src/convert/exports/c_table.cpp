@@ -111,17 +111,17 @@ std::string ArrayName(const ExportOptions& options) {
   return options.name.empty() ? "font" : options.name;
 }
 
-std::string WriteCArray(const GlyphSheet& sheet, const ExportOptions& options, CShape shape) {
+std::string WriteCArray(const TwoSheets& font, const ExportOptions& options, CShape shape) {
   std::string text = Head(options, shape, ArrayName(options));
   for (int n = options.first; n <= options.last; ++n) {
-    const GlyphBytes bytes = GlyphToBytes(sheet, n, LayoutOf(options, shape));
+    const GlyphBytes bytes = CodeToBytes(font, n, LayoutOf(options, shape));
     text += RowStart(shape);
     for (int k = 0; k < BytesPerGlyph(shape); ++k) {
       if (k > 0) text += ", ";
       AppendHexValue(text, bytes[k], HexStyle::kC);
     }
     text += RowEnd(shape);
-    if (options.comments) text += " /* " + GlyphComment(n) + " */";
+    if (options.comments) text += " /* " + GlyphComment(n, options.characters) + " */";
     text += '\n';
   }
   text += kTail;
@@ -129,7 +129,7 @@ std::string WriteCArray(const GlyphSheet& sheet, const ExportOptions& options, C
 }
 
 bool ReadCArray(std::string_view text, const ExportOptions& options, CShape shape,
-                GlyphSheet& sheet, ExportParseError& error) {
+                TwoSheets& font, ExportParseError& error) {
   TextReader reader(text);
   // The name comes first, in the opening comment; the rest of the frame
   // follows from it and the options.
@@ -143,21 +143,21 @@ bool ReadCArray(std::string_view text, const ExportOptions& options, CShape shap
   reader.SetLines(static_cast<int>(std::count(head.begin(), head.end(), '\n')) + options.Count() + 1);
   if (!ReadFixedText(reader, std::string_view(head).substr(3 + name.size()), error)) return false;
   reader.SetLineValues(BytesPerGlyph(shape));
-  GlyphSheet read;
+  TwoSheets read;
   for (int n = options.first; n <= options.last; ++n) {
     GlyphBytes bytes{};
     if (!ReadRow(reader, shape, bytes.data(), error)) return false;
-    GlyphFromBytes(read, n, LayoutOf(options, shape), bytes);
+    CodeFromBytes(read, n, LayoutOf(options, shape), bytes);
   }
   reader.SetLineValues(0);
   if (!ReadFixedText(reader, kTail, error)) return false;
-  return FinishReading(reader, read, sheet, error);
+  return FinishReading(reader, read, font, error);
 }
 
-std::vector<int> GlyphsWiderThanFive(const GlyphSheet& sheet, const ExportOptions& options) {
+std::vector<int> GlyphsWiderThanFive(const TwoSheets& font, const ExportOptions& options) {
   std::vector<int> wide;
   for (int n = options.first; n <= options.last; ++n) {
-    const GlyphBytes bytes = GlyphToBytes(sheet, n, GlyphLayout::kColumns);
+    const GlyphBytes bytes = CodeToBytes(font, n, GlyphLayout::kColumns);
     if (bytes[5] != 0 || bytes[6] != 0 || bytes[7] != 0) wide.push_back(n);
   }
   return wide;

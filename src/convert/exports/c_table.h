@@ -22,14 +22,14 @@ enum class CShape {
 // "font" when no name is given.
 std::string ArrayName(const ExportOptions& options);
 
-std::string WriteCArray(const GlyphSheet& sheet, const ExportOptions& options, CShape shape);
+std::string WriteCArray(const TwoSheets& font, const ExportOptions& options, CShape shape);
 
 // Reads exactly what WriteCArray writes with these options, any array name
 // and comments allowed. On success `sheet` holds the glyphs of the range and
 // nothing else; on failure it is unchanged.
 bool ReadCArray(std::string_view text, const ExportOptions& options, CShape shape,
-                GlyphSheet& sheet, ExportParseError& error);
+                TwoSheets& font, ExportParseError& error);
 
 // The glyphs of the range with ink in pixel columns 5 to 7, which a 5-byte
 // glyph cannot hold.
-std::vector<int> GlyphsWiderThanFive(const GlyphSheet& sheet, const ExportOptions& options);
+std::vector<int> GlyphsWiderThanFive(const TwoSheets& font, const ExportOptions& options);

@@ -41,21 +41,33 @@ const FormatInfo* FindFormat(std::string_view name) { return FindRow(ExportForma
 
 std::string FormatNames() { return RowNames(ExportFormats()); }
 
+std::string WriteExport(const FormatInfo& format, const TwoSheets& font, const ExportOptions& options) {
+  if (IsAsmTable(format)) return WriteAsmTable(font, options, format.dialect);
+  if (format.shape != CShape::kNone) return WriteCArray(font, options, format.shape);
+  return format.write(font, options);
+}
+
+bool ReadExport(const FormatInfo& format, std::string_view file, const ExportOptions& options,
+                TwoSheets& font, ExportParseError& error) {
+  if (IsAsmTable(format)) return ReadAsmTable(file, options, format.dialect, font, error);
+  if (format.shape != CShape::kNone) return ReadCArray(file, options, format.shape, font, error);
+  return format.read(file, options, font, error);
+}
+
+std::vector<int> UnwritableGlyphs(const FormatInfo& format, const TwoSheets& font,
+                                  const ExportOptions& options) {
+  if (format.limit.unwritable == nullptr) return {};
+  return format.limit.unwritable(font, options);
+}
+
 std::string WriteExport(const FormatInfo& format, const GlyphSheet& sheet, const ExportOptions& options) {
-  if (IsAsmTable(format)) return WriteAsmTable(sheet, options, format.dialect);
-  if (format.shape != CShape::kNone) return WriteCArray(sheet, options, format.shape);
-  return format.write(sheet, options);
+  return WriteExport(format, TwoSheets{sheet, {}}, options);
 }
 
 bool ReadExport(const FormatInfo& format, std::string_view file, const ExportOptions& options,
                 GlyphSheet& sheet, ExportParseError& error) {
-  if (IsAsmTable(format)) return ReadAsmTable(file, options, format.dialect, sheet, error);
-  if (format.shape != CShape::kNone) return ReadCArray(file, options, format.shape, sheet, error);
-  return format.read(file, options, sheet, error);
-}
-
-std::vector<int> UnwritableGlyphs(const FormatInfo& format, const GlyphSheet& sheet,
-                                  const ExportOptions& options) {
-  if (format.limit.unwritable == nullptr) return {};
-  return format.limit.unwritable(sheet, options);
+  TwoSheets font;
+  if (!ReadExport(format, file, options, font, error)) return false;
+  sheet = font.lower;
+  return true;
 }

@@ -15,8 +15,8 @@
 #include "convert/exports/export_options.h"
 #include "convert/exports/text_reader.h"
 
-using ExportWriter = std::string (*)(const GlyphSheet& sheet, const ExportOptions& options);
-using ExportReader = bool (*)(std::string_view file, const ExportOptions& options, GlyphSheet& sheet,
+using ExportWriter = std::string (*)(const TwoSheets& font, const ExportOptions& options);
+using ExportReader = bool (*)(std::string_view file, const ExportOptions& options, TwoSheets& font,
                               ExportParseError& error);
 
 // What a format cannot hold, in its own words: "--format F holds LIMIT; glyph
@@ -25,7 +25,7 @@ struct FormatLimit {
   std::string_view holds;  // "pixel columns 0 to 4 only"
   std::string_view lacks;  // "pixels in columns 5 to 7"
   // The glyphs of the range it cannot hold.
-  std::vector<int> (*unwritable)(const GlyphSheet& sheet, const ExportOptions& options);
+  std::vector<int> (*unwritable)(const TwoSheets& font, const ExportOptions& options);
 };
 
 struct FormatInfo {
@@ -48,15 +48,20 @@ const FormatInfo* FindFormat(std::string_view name);
 // "a, b, c": every name of the table, for messages.
 std::string FormatNames();
 
-// The export of the range's glyphs in `format`.
-std::string WriteExport(const FormatInfo& format, const GlyphSheet& sheet, const ExportOptions& options);
+// The export of the range's glyphs (of codes 0..255) in `format`.
+std::string WriteExport(const FormatInfo& format, const TwoSheets& font, const ExportOptions& options);
 
 // The exact inverse of WriteExport with the same options; a name and comments
-// are allowed whether or not they were asked for. `sheet` holds the range's
+// are allowed whether or not they were asked for. `font` holds the range's
 // glyphs and nothing else on success, and is unchanged on failure.
 bool ReadExport(const FormatInfo& format, std::string_view file, const ExportOptions& options,
-                GlyphSheet& sheet, ExportParseError& error);
+                TwoSheets& font, ExportParseError& error);
 
 // The glyphs of the range that `format` cannot hold; empty when it holds them all.
-std::vector<int> UnwritableGlyphs(const FormatInfo& format, const GlyphSheet& sheet,
+std::vector<int> UnwritableGlyphs(const FormatInfo& format, const TwoSheets& font,
                                   const ExportOptions& options);
+
+// The same for a font of codes 0..127 alone.
+std::string WriteExport(const FormatInfo& format, const GlyphSheet& sheet, const ExportOptions& options);
+bool ReadExport(const FormatInfo& format, std::string_view file, const ExportOptions& options,
+                GlyphSheet& sheet, ExportParseError& error);

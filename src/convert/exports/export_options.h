@@ -1,9 +1,11 @@
 // What an export is asked for besides its format: the layout of a glyph's
-// bytes, the glyphs it holds, a name and comments.
+// bytes, the glyphs it holds (of 0..255 with the upper sheet), a name and
+// comments with the character of each code.
 #pragma once
 
 #include <string>
 
+#include "convert/glyphs/code_table.h"
 #include "convert/glyphs/glyph_layout.h"
 
 struct ExportOptions {
@@ -12,5 +14,6 @@ struct ExportOptions {
   int last = kGlyphCount - 1;
   std::string name;            // the label or array name; empty: none (C: "font")
   bool comments = false;       // each glyph ends with its number and character
+  CodeTable characters = AsciiCodes();  // the character a comment names for each code
   int Count() const { return last - first + 1; }
 };

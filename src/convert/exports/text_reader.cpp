@@ -54,13 +54,14 @@ void AppendHexValue(std::string& text, uint8_t value, HexStyle style) {
   if (style == HexStyle::kIntel) text += 'H';
 }
 
-std::string GlyphComment(int glyph) {
-  char text[16];
-  if (glyph >= 0x20 && glyph < 0x7F)
-    std::snprintf(text, sizeof text, "0x%02X '%c'", glyph, glyph);
-  else
-    std::snprintf(text, sizeof text, "0x%02X", glyph);
-  return text;
+std::string GlyphComment(int glyph, const CodeTable& characters) {
+  char number[8];
+  std::snprintf(number, sizeof number, "0x%02X", glyph);
+  const int32_t character = characters[static_cast<size_t>(glyph)];
+  // Control characters (C0, DEL, C1) would act on an editor or terminal instead of showing.
+  const bool shown = character >= 0x20 && character != 0x7F && (character < 0x80 || character >= 0xA0);
+  if (!shown) return number;
+  return std::string(number) + " '" + Utf8Of(static_cast<uint32_t>(character)) + "'";
 }
 
 bool IsIdentifier(std::string_view text) {
@@ -219,13 +220,13 @@ std::string DescribeExportError(const ExportParseError& error) {
   return std::to_string(error.line) + ":" + std::to_string(error.column) + ": " + what;
 }
 
-bool FinishReading(const TextReader& reader, const GlyphSheet& read, GlyphSheet& sheet,
+bool FinishReading(const TextReader& reader, const TwoSheets& read, TwoSheets& font,
                    ExportParseError& error) {
   if (!reader.AtEnd()) {
     error = reader.Fail(ExportError::kTooManyLines);
     return false;
   }
-  sheet = read;
+  font = read;
   error = {};
   return true;
 }

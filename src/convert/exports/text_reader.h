@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "convert/glyphs/code_table.h"
+#include "convert/glyphs/two_sheets.h"
 #include "editor/glyph_sheet.h"
 
 enum class ExportError {
@@ -55,9 +57,10 @@ enum class HexStyle {
 
 void AppendHexValue(std::string& text, uint8_t value, HexStyle style);
 
-// The comment text that ends glyph n when comments are asked for: "0x41 'A'",
-// or "0x07" for a glyph that is no printable ASCII character.
-std::string GlyphComment(int glyph);
+// The comment text that ends glyph n when comments are asked for: "0x41 'A'"
+// (or "0xC1 'а'", the character the code page gives the code), or "0x07"
+// for a code of no character that a terminal shows.
+std::string GlyphComment(int glyph, const CodeTable& characters);
 
 // A C identifier: a letter or '_', then letters, digits and '_'.
 bool IsIdentifier(std::string_view text);
@@ -102,7 +105,7 @@ bool ReadComment(TextReader& reader, std::string_view open, std::string_view clo
 
 // The end of a text whose glyphs are all read into `read`: anything after them
 // is an error; otherwise `read` becomes `sheet` and `error` is cleared.
-bool FinishReading(const TextReader& reader, const GlyphSheet& read, GlyphSheet& sheet,
+bool FinishReading(const TextReader& reader, const TwoSheets& read, TwoSheets& font,
                    ExportParseError& error);
 
 // One value in `style`; false with `error` set when it is not there. `values`

@@ -1,9 +1,11 @@
 #include "convert/fonts/bdf_font.h"
 
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <iterator>
+#include <vector>
 
 #include "common/message_words.h"
 #include "convert/glyphs/glyph_layout.h"
@@ -48,7 +50,8 @@ int HexValue(char c) {
 
 class Reader {
  public:
-  Reader(CellPlace place, bool clip, BdfFacts& facts) : facts_(facts) {
+  Reader(CellPlace place, bool clip, const BdfCodes& codes, BdfFacts& facts)
+      : codes_(codes), facts_(facts) {
     fit_.place = place;
     fit_.clip = clip;
   }
@@ -68,7 +71,7 @@ class Reader {
     return Fail(state_ == State::kStart ? BdfError::kNoStartFont : BdfError::kMissingEndFont);
   }
 
-  const GlyphSheet& sheet() const { return sheet_; }
+  const TwoSheets& font() const { return font_; }
 
  private:
   enum class State { kStart, kHeader, kProperties, kGlyph, kBitmap, kAfterRows, kDone };
@@ -169,6 +172,8 @@ class Reader {
       glyph_line_ = line_;
       code_ = -1;
       have_encoding_ = have_bbx_ = false;
+    } else if (keyword == "FONT" && facts_.registry.empty()) {
+      facts_.registry = XlfdRegistry(TrimLeft(rest));
     } else if (keyword == "ENDFONT") {
       if (chars_declared_ >= 0 && chars_ != chars_declared_) {
         facts_.expected = chars_declared_;
@@ -200,7 +205,35 @@ class Reader {
       return true;
     }
     ++properties_;
+    if (keyword == "CHARSET_REGISTRY") {
+      std::string_view value = TrimLeft(rest);
+      if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
+      facts_.registry = value;
+    }
     return true;
+  }
+
+  // The registry field of an XLFD name: the second-last of its 14 fields.
+  static std::string XlfdRegistry(std::string_view name) {
+    int dashes = 0;
+    for (char c : name) dashes += c == '-';
+    if (name.empty() || name.front() != '-' || dashes != 14) return "";
+    const size_t last = name.rfind('-');
+    const size_t before = name.rfind('-', last - 1);
+    return std::string(name.substr(before + 1, last - before - 1));
+  }
+
+  // The codes that take the glyph of ENCODING `encoding`.
+  void TargetsOf(int64_t encoding) {
+    targets_.clear();
+    if (encoding < 0) return;
+    if (codes_.characters == nullptr) {
+      if (encoding < codes_.count) targets_.push_back(static_cast<int>(encoding));
+      return;
+    }
+    for (int code = 0; code < codes_.count; ++code)
+      if ((*codes_.characters)[static_cast<size_t>(code)] == encoding) targets_.push_back(code);
   }
 
   bool GlyphLine(std::string_view line) {
@@ -210,12 +243,14 @@ class Reader {
       if (have_encoding_) return OutOfPlace(keyword, "BITMAP");
       if (!Number(rest, keyword, -1, kCountLimit, code_)) return false;
       have_encoding_ = true;
-      if (code_ >= 0 && code_ < kGlyphCount) {
-        if (first_line_[code_] != 0) {
-          facts_.first_line = first_line_[code_];
+      TargetsOf(code_);
+      for (int code : targets_) {
+        int& first = first_line_[static_cast<size_t>(code)];
+        if (first != 0) {
+          facts_.first_line = first;
           return Fail(BdfError::kDuplicate);
         }
-        first_line_[code_] = glyph_line_;
+        first = glyph_line_;
       }
     } else if (keyword == "BBX") {
       if (!ReadBox(rest, keyword, glyph_box_)) return false;
@@ -223,7 +258,7 @@ class Reader {
     } else if (keyword == "BITMAP") {
       if (!have_encoding_) return Fail(BdfError::kNoEncoding);
       if (!have_bbx_) return Fail(BdfError::kNoBbx);
-      Taken(code_);
+      Taken();
       row_ = 0;
       state_ = glyph_box_.height == 0 ? State::kAfterRows : State::kBitmap;
     } else if (keyword == "ENDCHAR") {
@@ -236,13 +271,13 @@ class Reader {
     return true;
   }
 
-  void Taken(int64_t code) {
-    if (code >= 0 && code < kGlyphCount) {
+  void Taken() {
+    if (!targets_.empty()) {
       ++facts_.glyphs_taken;
-      facts_.codes.set(static_cast<size_t>(code));
+      for (int code : targets_) facts_.codes_found[static_cast<size_t>(code)] = true;
     } else {
       ++facts_.skipped;
-      if (code == -1) ++facts_.unencoded;
+      if (code_ == -1) ++facts_.unencoded;
     }
   }
 
@@ -275,11 +310,19 @@ class Reader {
 
   // One set pixel of the current glyph's bitmap, at its column and row from the top.
   void Ink(int64_t column, int64_t row) {
-    if (code_ < 0 || code_ >= kGlyphCount) return;
+    if (targets_.empty()) return;
     const int64_t x = glyph_box_.x + column - font_box_.x;
     const int64_t up = glyph_box_.y + glyph_box_.height - 1 - row;  // rows above the baseline
-    const bool first = fit_.first_outside < 0;
-    if (!PlaceInk(sheet_, fit_, static_cast<int>(code_), x, up) && first) outside_line_ = glyph_line_;
+    int column_in_cell = 0, row_in_cell = 0;
+    if (!CellPixel(fit_, x, up, column_in_cell, row_in_cell)) {
+      if (facts_.outside_code < 0) {
+        facts_.outside_code = code_;
+        outside_line_ = glyph_line_;
+      }
+      for (int code : targets_) NoteOutside(fit_, code);
+      return;
+    }
+    for (int code : targets_) SetCodePixel(font_, code, column_in_cell, row_in_cell, true);
   }
 
   bool Finish() {
@@ -291,19 +334,32 @@ class Reader {
                       (fit_.place == CellPlace::kTop
                            ? font_box_.height <= 8
                            : font_box_.y >= -1 && font_box_.y + font_box_.height <= 7);
-    facts_.outside_code = fit_.first_outside;
     facts_.cut = fit_.cut;
     if (facts_.outside_code >= 0 && !fit_.clip) {
       facts_.error = BdfError::kTooLarge;
       facts_.line = outside_line_;
       return false;
     }
+    if (codes_.characters != nullptr && !IsUnicodeRegistry(facts_.registry)) {
+      facts_.error = BdfError::kNotUnicode;
+      return false;
+    }
     return true;
   }
 
+  static bool IsUnicodeRegistry(std::string_view registry) {
+    constexpr std::string_view kUnicode = "ISO10646";
+    if (registry.size() != kUnicode.size()) return false;
+    for (size_t i = 0; i < registry.size(); ++i)
+      if (std::toupper(static_cast<unsigned char>(registry[i])) != kUnicode[i]) return false;
+    return true;
+  }
+
+  const BdfCodes& codes_;
   BdfFacts& facts_;
   CellFit fit_;
-  GlyphSheet sheet_;
+  TwoSheets font_;
+  std::vector<int> targets_;  // the codes that take the current glyph
   State state_ = State::kStart;
   int line_ = 0;
   Box font_box_, glyph_box_;
@@ -315,7 +371,7 @@ class Reader {
   std::string name_;
   bool have_encoding_ = false, have_bbx_ = false;
   int64_t row_ = 0;
-  std::array<int, kGlyphCount> first_line_{};  // STARTCHAR line of each code's glyph
+  std::array<int, kTwoSheetCodes> first_line_{};  // STARTCHAR line of each code's glyph
 };
 
 constexpr const char* kAsciiNames[] = {
@@ -346,23 +402,47 @@ std::string XlfdFamily(std::string_view family) {
 
 }  // namespace
 
-bool ReadBdfFont(std::string_view text, CellPlace place, GlyphSheet& sheet, BdfFacts& facts,
-                 bool clip) {
+bool ReadBdfFont(std::string_view text, CellPlace place, const BdfCodes& codes, TwoSheets& font,
+                 BdfFacts& facts, bool clip) {
   facts = {};
-  Reader reader(place, clip, facts);
+  facts.codes = codes.count;
+  facts.by_character = codes.characters != nullptr;
+  Reader reader(place, clip, codes, facts);
   if (!reader.Read(text)) return false;
-  sheet = reader.sheet();
+  CopyCodes(reader.font(), codes.count, font);
   return true;
 }
 
-std::string BdfGlyphName(int code) {
-  if (code >= 0x20 && code < 0x7F) return kAsciiNames[code - 0x20];
-  char name[8];
-  std::snprintf(name, sizeof name, "uni%04X", code & 0xFFFF);
+bool ReadBdfFont(std::string_view text, CellPlace place, GlyphSheet& sheet, BdfFacts& facts, bool clip) {
+  TwoSheets font;
+  if (!ReadBdfFont(text, place, BdfCodes{}, font, facts, clip)) return false;
+  sheet = font.lower;
+  return true;
+}
+
+std::string BdfGlyphName(uint32_t character) {
+  if (character >= 0x20 && character < 0x7F) return kAsciiNames[character - 0x20];
+  char name[16];
+  std::snprintf(name, sizeof name, character > 0xFFFF ? "u%05X" : "uni%04X", character);
   return name;
 }
 
 std::string WriteBdfFont(const GlyphSheet& sheet, std::string_view family) {
+  TwoSheets font;
+  font.lower = sheet;
+  return WriteBdfFont(font, kGlyphCount, Latin1Codes(), family);
+}
+
+std::string WriteBdfFont(const TwoSheets& font, int count, const CodeTable& characters,
+                         std::string_view family) {
+  // Each character once, at its first code.
+  std::vector<int> written;
+  for (int code = 0; code < count; ++code) {
+    const int32_t character = characters[static_cast<size_t>(code)];
+    bool taken = character == kNoCharacter;
+    for (int earlier : written) taken = taken || characters[static_cast<size_t>(earlier)] == character;
+    if (!taken) written.push_back(code);
+  }
   const std::string name = XlfdFamily(family);
   // 8 points at 75 dpi; a glyph advances 8 pixels: 8 / (8 * 75 / 72) * 1000 = 960.
   std::string bdf =
@@ -389,11 +469,12 @@ std::string WriteBdfFont(const GlyphSheet& sheet, std::string_view family) {
       "FONT_DESCENT 1\n"
       "DEFAULT_CHAR 32\n"
       "ENDPROPERTIES\n"
-      "CHARS 128\n";
-  for (int code = 0; code < kGlyphCount; ++code) {
-    bdf += "STARTCHAR " + BdfGlyphName(code) + "\nENCODING " + std::to_string(code) +
+      "CHARS " + std::to_string(written.size()) + "\n";
+  for (int code : written) {
+    const auto character = static_cast<uint32_t>(characters[static_cast<size_t>(code)]);
+    bdf += "STARTCHAR " + BdfGlyphName(character) + "\nENCODING " + std::to_string(character) +
            "\nSWIDTH 960 0\nDWIDTH 8 0\nBBX 8 8 0 -1\nBITMAP\n";
-    for (uint8_t row : GlyphToBytes(sheet, code, GlyphLayout::kRows)) {
+    for (uint8_t row : GlyphToBytes(SheetOfCode(font, code), code % kGlyphCount, GlyphLayout::kRows)) {
       char hex[4];
       std::snprintf(hex, sizeof hex, "%02X\n", row);
       bdf += hex;
@@ -405,6 +486,8 @@ std::string WriteBdfFont(const GlyphSheet& sheet, std::string_view family) {
 }
 
 namespace {
+
+// Where the placement puts the font, for the messages.
 
 std::string BoxSize(const BdfFacts& facts) {
   return std::to_string(facts.box_width) + " x " + std::to_string(facts.box_height) +
@@ -470,10 +553,16 @@ std::string DescribeBdfError(const BdfFacts& facts, CellPlace place) {
       return glyph + "ENDCHAR missing: the glyph goes on past its BBX's rows, into the next "
                      "glyph or to the end of the file";
     case BdfError::kDuplicate:
-      return "a second glyph for code " + GlyphNumber(facts.code) + " (the first starts at line " +
-             std::to_string(facts.first_line) + ")";
+      return "a second glyph for " +
+             (facts.by_character ? "character " + CharacterName(static_cast<uint32_t>(facts.code))
+                                 : "code " + GlyphNumber(facts.code)) +
+             " (the first starts at line " + std::to_string(facts.first_line) + ")";
     case BdfError::kMissingEndFont: return "the file ends before ENDFONT";
     case BdfError::kTooLarge: return DescribeBdfTooLarge(facts, place);
+    case BdfError::kNotUnicode:
+      return "glyphs are taken by character only from a font of Unicode encodings, and this one's "
+             "CHARSET_REGISTRY is " + (facts.registry.empty() ? std::string("not given") : Quoted(facts.registry)) +
+             ", not ISO10646";
   }
   return "unknown error";
 }
@@ -485,7 +574,9 @@ std::string DescribeBdfNote(const BdfFacts& facts, CellPlace place) {
            ", but every glyph's ink does: taken";
   if (facts.skipped > 0) {
     if (!note.empty()) note += "; ";
-    note += Plural(facts.skipped, "glyph", "glyphs") + " outside codes 0..127 skipped";
+    note += Plural(facts.skipped, "glyph", "glyphs") +
+            (facts.by_character ? " of characters that no code stands for skipped"
+                                : " outside codes 0.." + std::to_string(facts.codes - 1) + " skipped");
     if (facts.unencoded > 0) note += " (" + std::to_string(facts.unencoded) + " with ENCODING -1)";
   }
   if (facts.cut.any()) {

@@ -1,7 +1,9 @@
 // BDF bitmap fonts (version 2.1 and 2.2), read and written. Reading takes
-// the glyphs of codes 0..127 and places each glyph's BBX bitmap in its 8 x 8
-// cell relative to the font's origin, so that all glyphs keep the font's
-// common baseline. Writing gives a BDF 2.1 font of the 128 glyphs.
+// the glyphs of codes 0..127 (or 0..255), by ENCODING or, for a font of
+// Unicode encodings, by the character a code page gives each code, and places
+// each glyph's BBX bitmap in its 8 x 8 cell relative to the font's origin, so
+// that all glyphs keep the font's common baseline. Writing gives a BDF 2.1
+// font of the 128 or 256 glyphs, each at its character's code point.
 #pragma once
 
 #include <bitset>
@@ -10,8 +12,9 @@
 #include <string_view>
 
 #include "convert/fonts/cell_placement.h"
+#include "convert/glyphs/code_table.h"
+#include "convert/glyphs/two_sheets.h"
 #include "editor/glyph_sheet.h"
-
 
 enum class BdfError {
   kNone,
@@ -30,9 +33,18 @@ enum class BdfError {
   kWideRow,          // a BITMAP row with more hex digits, or ink right of its BBX width
   kBadHexDigit,      // a BITMAP row with a character that is not a hex digit
   kMissingEndChar,   // a glyph's declared rows are over and ENDCHAR does not follow
-  kDuplicate,        // a second glyph for a code 0..127
+  kDuplicate,        // a second glyph for an ENCODING that a code takes
   kMissingEndFont,   // the text ends before ENDFONT
   kTooLarge,         // the bounding box does not fit 8 x 8 once placed, nor does a glyph's ink
+  kNotUnicode,       // by character: the font's CHARSET_REGISTRY is not ISO10646
+};
+
+// Which glyphs the codes take: codes 0..count-1 (128 or 256), each the glyph
+// whose ENCODING is the code itself, or with `characters`, the character the
+// table gives the code (the font must then be ISO10646).
+struct BdfCodes {
+  int count = kGlyphCount;
+  const CodeTable* characters = nullptr;
 };
 
 // What the reader found, for the messages and the note.
@@ -52,29 +64,41 @@ struct BdfFacts {
   int box_width = 0, box_height = 0, box_x = 0, box_y = 0;
   bool box_fits = true;    // the placed bounding box lies within the 8 x 8 cell
   int64_t outside_code = -1;  // kTooLarge: a glyph whose ink falls outside the cell
-  std::bitset<kGlyphCount> cut;  // with clip: the glyphs that lost ink outside the cell
-  int glyphs_taken = 0;    // glyphs of codes 0..127
-  std::bitset<kGlyphCount> codes;  // the codes 0..127 that have a glyph
-  int skipped = 0;         // glyphs of other codes, ENCODING -1 among them
+  CodeSet cut;             // the codes whose glyphs have ink outside the cell (clipped)
+  int glyphs_taken = 0;    // glyphs that a code took
+  int skipped = 0;         // glyphs of other encodings, ENCODING -1 among them
   int unencoded = 0;       // of the skipped: ENCODING -1
+  std::string registry;    // CHARSET_REGISTRY (or the FONT name's), as given
+  std::bitset<256> codes_found;  // the codes that took a glyph
+  int codes = kGlyphCount;       // the codes asked for, 128 or 256
+  bool by_character = false;     // taken by the characters of a code table
 };
 
 inline constexpr size_t kMaxNameShown = 64;
 
 // Reads the BDF text into `sheet`, changed only on success (kNone in
 // facts.error). Codes 0..127 without a glyph stay empty. Ink outside the cell
-// is an error (kTooLarge), or with `clip` left out and its glyphs named in
+// is an error (kTooLarge), or with `clip` left out and its codes named in
 // facts.cut. Memory beyond the text and the sheet stays constant whatever the input.
 bool ReadBdfFont(std::string_view text, CellPlace place, GlyphSheet& sheet, BdfFacts& facts,
                  bool clip = false);
+// The same for the codes asked for; `font` changes only on success, and only
+// in those codes.
+bool ReadBdfFont(std::string_view text, CellPlace place, const BdfCodes& codes, TwoSheets& font,
+                 BdfFacts& facts, bool clip = false);
 
 // The whole BDF 2.1 file of the sheet. `family` goes into the XLFD name and
 // FAMILY_NAME; characters the XLFD reserves become '_'.
 std::string WriteBdfFont(const GlyphSheet& sheet, std::string_view family);
+// Codes 0..count-1 of `font`, each glyph at the ENCODING of the character
+// that `characters` gives its code; a code of no character, or of a character
+// an earlier code has already taken, gives no glyph. The font is ISO10646-1.
+std::string WriteBdfFont(const TwoSheets& font, int count, const CodeTable& characters,
+                         std::string_view family);
 
-// The name STARTCHAR gives glyph `code` (0..127): the Adobe Glyph List name of
-// printable ASCII, uniXXXX for the control codes.
-std::string BdfGlyphName(int code);
+// The name STARTCHAR gives the glyph of a Unicode character: the Adobe Glyph
+// List name of printable ASCII, uniXXXX (or uXXXXX) for the others.
+std::string BdfGlyphName(uint32_t character);
 
 // What is wrong with the font, in words: at facts.line for a malformed input
 // (the caller puts FILE:LINE: before it), or why it does not fit the cell.

@@ -2,24 +2,22 @@
 
 #include <cstdio>
 
-int64_t CellRow(const CellFit& fit, int64_t up) {
-  return fit.place == CellPlace::kTop ? fit.ascent - 1 - up : 6 - up;
-}
-
-bool PlaceInk(GlyphSheet& sheet, CellFit& fit, int code, int64_t x, int64_t up) {
-  const int64_t y = CellRow(fit, up);
-  if (x < 0 || x > kGlyphBytes - 1 || y < 0 || y > kGlyphBytes - 1) {
-    if (fit.first_outside < 0) fit.first_outside = code;
-    fit.cut.set(static_cast<size_t>(code));
-    return false;
-  }
-  SetGlyphPixel(sheet, code, static_cast<int>(x), static_cast<int>(y), true);
+bool CellPixel(const CellFit& fit, int64_t x, int64_t up, int& column, int& row) {
+  const int64_t y = fit.place == CellPlace::kTop ? fit.ascent - 1 - up : 6 - up;
+  if (x < 0 || x > kGlyphPixels - 1 || y < 0 || y > kGlyphPixels - 1) return false;
+  column = static_cast<int>(x);
+  row = static_cast<int>(y);
   return true;
 }
 
-std::string CutGlyphs(const std::bitset<kGlyphCount>& cut) {
+void NoteOutside(CellFit& fit, int code) {
+  if (fit.first_outside < 0) fit.first_outside = code;
+  fit.cut.set(static_cast<size_t>(code));
+}
+
+std::string CutGlyphs(const CodeSet& cut) {
   std::string list;
-  for (int code = 0; code < kGlyphCount; ++code) {
+  for (int code = 0; code < kTwoSheetCodes; ++code) {
     if (!cut[static_cast<size_t>(code)]) continue;
     char word[24];
     if (code >= 0x20 && code < 0x7F)

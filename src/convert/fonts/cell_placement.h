@@ -7,33 +7,34 @@
 #include <cstdint>
 #include <string>
 
-#include "convert/glyphs/glyph_layout.h"
+#include "convert/glyphs/two_sheets.h"
 
 enum class CellPlace {
-  kTop,       // the font's ascent at row 0: its highest ink on the top row
+  kTop,       // the font's ascent at row 0: the top of its bounding box on the top row
   kBaseline,  // the baseline under pixel row 6: row 7 is the one descender row
 };
+
+using CodeSet = std::bitset<kTwoSheetCodes>;
 
 // Where ink leaves the cell; a clipped font keeps what falls inside.
 struct CellFit {
   CellPlace place = CellPlace::kTop;
   bool clip = false;
   int64_t ascent = 0;          // the font's rows above its baseline (kTop)
-  int64_t first_outside = -1;  // the first glyph placed with ink outside the cell
-  std::bitset<kGlyphCount> cut;  // every glyph with ink outside the cell
+  int64_t first_outside = -1;  // the first code placed with ink outside the cell
+  CodeSet cut;                 // every code with ink outside the cell
 };
 
-// The cell row of a pixel `up` rows above the baseline (0: the row just
-// above it); outside 0..7 when it leaves the cell.
-int64_t CellRow(const CellFit& fit, int64_t up);
+// The cell column and row of ink `x` pixels right of the glyph's origin and
+// `up` rows above the baseline (0: the row just above it); false when it
+// falls outside the cell.
+bool CellPixel(const CellFit& fit, int64_t x, int64_t up, int& column, int& row);
 
-// Sets pixel `x` (from the glyph origin) `up` rows above the baseline of glyph
-// `code` (0..127) when it falls inside the cell; otherwise records the glyph.
-// True when the pixel was inside.
-bool PlaceInk(GlyphSheet& sheet, CellFit& fit, int code, int64_t x, int64_t up);
+// Records that code 0..255 has ink outside the cell.
+void NoteOutside(CellFit& fit, int code);
 
-// The glyphs cut, as "103 (0x67 'g'), 106 (0x6A 'j')", for the note of a clipped font.
-std::string CutGlyphs(const std::bitset<kGlyphCount>& cut);
+// The codes cut, as "103 (0x67 'g'), 106 (0x6A 'j')", for the note of a clipped font.
+std::string CutGlyphs(const CodeSet& cut);
 
 // "with its baseline under row 6" or "at the top", for the messages.
 std::string CellPlaceWords(CellPlace place);

@@ -47,9 +47,14 @@ void PlaceFontGlyphs(const FontGlyphs& glyphs, CellFit& fit, GlyphSheet& sheet) 
     if (!glyphs.found[static_cast<size_t>(code)]) continue;
     const FontBitmap& bitmap = glyphs.glyphs[static_cast<size_t>(code)];
     for (int y = 0; y < bitmap.rows; ++y)
-      for (int x = 0; x < bitmap.width; ++x)
-        if (bitmap.ink[static_cast<size_t>(y * bitmap.width + x)] != 0)
-          PlaceInk(sheet, fit, code, bitmap.left + x, bitmap.top - 1 - y);
+      for (int x = 0; x < bitmap.width; ++x) {
+        if (bitmap.ink[static_cast<size_t>(y * bitmap.width + x)] == 0) continue;
+        int column = 0, row = 0;
+        if (CellPixel(fit, bitmap.left + x, bitmap.top - 1 - y, column, row))
+          SetGlyphPixel(sheet, code, column, row, true);
+        else
+          NoteOutside(fit, code);
+      }
   }
 }
 
@@ -60,7 +65,7 @@ std::string SizeWords(const FontSize& size) {
 std::string DescribeFontOutside(const FontGlyphs& glyphs, const CellFit& fit, const FontSize& size) {
   const int64_t code = fit.first_outside;
   const FontBitmap& bitmap = glyphs.glyphs[static_cast<size_t>(code)];
-  GlyphSet one;
+  CodeSet one;
   one.set(static_cast<size_t>(code));
   return "glyph " + CutGlyphs(one) + ", " + std::to_string(bitmap.width) + " x " +
          std::to_string(bitmap.rows) + " pixels at " + SizeWords(size) +

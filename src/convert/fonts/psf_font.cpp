@@ -1,10 +1,10 @@
 #include "convert/fonts/psf_font.h"
 
+#include <array>
 #include <string_view>
 #include <vector>
 
 #include "convert/glyphs/utf8_decode.h"
-#include "files/font_file.h"
 
 namespace {
 
@@ -12,7 +12,6 @@ constexpr uint8_t kPsf1Magic[] = {0x36, 0x04};
 constexpr uint8_t kPsf2Magic[] = {0x72, 0xB5, 0x4A, 0x86};
 constexpr size_t kPsf1HeaderSize = 4;
 constexpr size_t kPsf2HeaderSize = 32;
-constexpr uint32_t kGlyphsNeeded = kGlyphCount;
 
 bool StartsWith(std::span<const uint8_t> bytes, std::span<const uint8_t> magic) {
   if (bytes.size() < magic.size()) return false;
@@ -70,16 +69,6 @@ PsfError ReadPsf2Header(std::span<const uint8_t> bytes, PsfFacts& facts, GlyphTa
   return PsfError::kNone;
 }
 
-// The 8 column bytes of one 8 x 8 glyph from its 8 row bytes: pixel (x, y) is
-// bit 7 - x of row y and becomes bit y of column x.
-void RowsToColumns(const uint8_t* rows, uint8_t* columns) {
-  for (int x = 0; x < 8; ++x) {
-    uint8_t column = 0;
-    for (int y = 0; y < 8; ++y) column |= static_cast<uint8_t>(((rows[y] >> (7 - x)) & 1) << y);
-    columns[x] = column;
-  }
-}
-
 // The header of either version, an 8 x 8 glyph size and a whole glyph table.
 PsfError ReadHeader(std::span<const uint8_t> bytes, PsfFacts& facts, GlyphTable& table) {
   facts = {};
@@ -93,6 +82,25 @@ PsfError ReadHeader(std::span<const uint8_t> bytes, PsfFacts& facts, GlyphTable&
   // The whole table must be there, not only the glyphs taken: a short file is damaged.
   if (table.offset + table.glyph_bytes * facts.glyphs > bytes.size()) return PsfError::kTruncated;
   return PsfError::kNone;
+}
+
+// Code `code` of `font` drawn from the glyph at `rows`.
+void PutGlyph(const uint8_t* rows, TwoSheets& font, int code) {
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) SetCodePixel(font, code, x, y, (rows[y] >> (7 - x) & 1) != 0);
+}
+
+// The 8 row bytes of code `code`, top row first, the top bit the leftmost pixel.
+void GlyphRows(const TwoSheets& font, int code, std::string& file) {
+  for (int y = 0; y < 8; ++y) {
+    uint8_t row = 0;
+    for (int x = 0; x < 8; ++x) row = static_cast<uint8_t>(row | CodePixel(font, code, x, y) << (7 - x));
+    file += static_cast<char>(row);
+  }
+}
+
+void PutLittleEndian(std::string& file, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) file += static_cast<char>(value >> (8 * i) & 0xFF);
 }
 
 // One glyph's entry of the Unicode table: its characters, then sequences.
@@ -140,28 +148,26 @@ bool ReadPsf2Entry(std::span<const uint8_t> bytes, size_t& at, UnicodeEntry& ent
 
 }  // namespace
 
-PsfError ReadPsfFont(std::span<const uint8_t> bytes, GlyphSheet& sheet, PsfFacts& facts) {
+PsfError ReadPsfFont(std::span<const uint8_t> bytes, int count, TwoSheets& font, PsfFacts& facts) {
   GlyphTable table;
   const PsfError error = ReadHeader(bytes, facts, table);
   if (error != PsfError::kNone) return error;
-  if (facts.glyphs < kGlyphsNeeded) return PsfError::kTooFewGlyphs;
-
-  std::vector<uint8_t> font(kSheetSize);  // file order: glyph n at 8n
-  for (uint32_t n = 0; n < kGlyphsNeeded; ++n)
-    RowsToColumns(&bytes[table.offset + table.glyph_bytes * n], &font[kGlyphBytes * n]);
-  DecodeFont(font, sheet);
+  facts.needed = count;
+  if (facts.glyphs < static_cast<uint32_t>(count)) return PsfError::kTooFewGlyphs;
+  for (int n = 0; n < count; ++n) PutGlyph(&bytes[table.offset + table.glyph_bytes * static_cast<uint32_t>(n)], font, n);
   return PsfError::kNone;
 }
 
-PsfError ReadPsfFontByCharacter(std::span<const uint8_t> bytes, GlyphSheet& sheet,
-                                PsfFacts& facts, GlyphSet& found) {
+PsfError ReadPsfFontByCharacter(std::span<const uint8_t> bytes, const CodeTable& codes, int count,
+                                TwoSheets& font, PsfFacts& facts, std::bitset<256>& found) {
   GlyphTable table;
   const PsfError error = ReadHeader(bytes, facts, table);
   if (error != PsfError::kNone) return error;
   if (!table.has_unicode) return PsfError::kNoUnicodeTable;
 
-  std::vector<uint8_t> font(kSheetSize);  // file order: character c at 8c
-  GlyphSet taken;
+  // Which glyph draws each code, all of the table read before anything changes.
+  std::array<int64_t, 256> glyph_of;
+  glyph_of.fill(-1);
   size_t at = table.offset + table.glyph_bytes * facts.glyphs;
   UnicodeEntry entry;
   for (uint32_t glyph = 0; glyph < facts.glyphs; ++glyph) {
@@ -171,15 +177,71 @@ PsfError ReadPsfFontByCharacter(std::span<const uint8_t> bytes, GlyphSheet& shee
       facts.table_glyph = glyph;
       return PsfError::kBadUnicodeTable;
     }
-    for (uint32_t code : entry.characters) {
-      if (code >= kGlyphsNeeded || taken[code]) continue;
-      taken[code] = true;
-      RowsToColumns(&bytes[table.offset + table.glyph_bytes * glyph], &font[kGlyphBytes * code]);
+    for (uint32_t character : entry.characters)
+      for (int code = 0; code < count; ++code)
+        if (glyph_of[static_cast<size_t>(code)] < 0 &&
+            codes[static_cast<size_t>(code)] == static_cast<int32_t>(character))
+          glyph_of[static_cast<size_t>(code)] = glyph;
+  }
+  found.reset();
+  for (int code = 0; code < count; ++code) {
+    const int64_t glyph = glyph_of[static_cast<size_t>(code)];
+    found[static_cast<size_t>(code)] = glyph >= 0;
+    static constexpr uint8_t kEmpty[8] = {};
+    PutGlyph(glyph >= 0 ? &bytes[table.offset + table.glyph_bytes * static_cast<uint64_t>(glyph)] : kEmpty,
+             font, code);
+  }
+  return PsfError::kNone;
+}
+
+PsfError ReadPsfFont(std::span<const uint8_t> bytes, GlyphSheet& sheet, PsfFacts& facts) {
+  TwoSheets font;
+  const PsfError error = ReadPsfFont(bytes, kGlyphCount, font, facts);
+  if (error == PsfError::kNone) sheet = font.lower;
+  return error;
+}
+
+PsfError ReadPsfFontByCharacter(std::span<const uint8_t> bytes, GlyphSheet& sheet,
+                                PsfFacts& facts, GlyphSet& found) {
+  TwoSheets font;
+  std::bitset<256> all;
+  const PsfError error = ReadPsfFontByCharacter(bytes, Latin1Codes(), kGlyphCount, font, facts, all);
+  if (error != PsfError::kNone) return error;
+  sheet = font.lower;
+  for (int code = 0; code < kGlyphCount; ++code) found[static_cast<size_t>(code)] = all[static_cast<size_t>(code)];
+  return PsfError::kNone;
+}
+
+bool WritePsfFont(const TwoSheets& font, const CodeTable& characters, PsfVersion version,
+                  std::string& file, int& unheld) {
+  std::string out;
+  if (version == PsfVersion::kPsf1) {
+    out.append(reinterpret_cast<const char*>(kPsf1Magic), sizeof kPsf1Magic);
+    out += static_cast<char>(kPsf1HasTable);  // 256 glyphs
+    out += static_cast<char>(8);
+  } else {
+    out.append(reinterpret_cast<const char*>(kPsf2Magic), sizeof kPsf2Magic);
+    // version, header size, flags, glyphs, bytes per glyph, height, width
+    for (uint32_t field : {0u, static_cast<uint32_t>(kPsf2HeaderSize), kPsf2HasTable, 256u, 8u, 8u, 8u})
+      PutLittleEndian(out, field, 4);
+  }
+  for (int code = 0; code < kTwoSheetCodes; ++code) GlyphRows(font, code, out);
+  for (int code = 0; code < kTwoSheetCodes; ++code) {
+    const int32_t character = characters[static_cast<size_t>(code)];
+    if (version == PsfVersion::kPsf1) {
+      if (character > 0xFFFD) {
+        unheld = code;
+        return false;
+      }
+      if (character != kNoCharacter) PutLittleEndian(out, static_cast<uint32_t>(character), 2);
+      PutLittleEndian(out, kPsf1Terminator, 2);
+    } else {
+      if (character != kNoCharacter) out += Utf8Of(static_cast<uint32_t>(character));
+      out += static_cast<char>(kPsf2Terminator);
     }
   }
-  DecodeFont(font, sheet);
-  found = taken;
-  return PsfError::kNone;
+  file = std::move(out);
+  return true;
 }
 
 std::string DescribePsfError(PsfError error, const PsfFacts& facts) {
@@ -198,7 +260,8 @@ std::string DescribePsfError(PsfError error, const PsfFacts& facts) {
       return "the font's glyphs are " + std::to_string(facts.width) + " x " +
              std::to_string(facts.height) + " pixels (width x height); only 8 x 8 fonts convert";
     case PsfError::kTooFewGlyphs:
-      return "the font has " + std::to_string(facts.glyphs) + " glyphs; 128 are needed";
+      return "the font has " + std::to_string(facts.glyphs) + " glyphs; " +
+             std::to_string(facts.needed) + " are needed";
     case PsfError::kTruncated:
       if (facts.glyphs == 0) return "the " + psf + " file ends inside its header";
       return "the " + psf + " file ends inside its table of " + std::to_string(facts.glyphs) +

@@ -1,14 +1,17 @@
-// Linux console fonts (PSF version 1 and 2, already uncompressed): glyphs
-// 0..127 of an 8 x 8 font, turned from the font's rows (one byte a pixel row,
-// the top bit the leftmost pixel) into the font file's columns; taken by their
-// position in the font, or by the character the font's Unicode table says
-// each glyph draws.
+// Linux console fonts (PSF version 1 and 2, already uncompressed), read and
+// written. Reading takes glyphs 0..127 (or 0..255) of an 8 x 8 font, turned
+// from the font's rows (one byte a pixel row, the top bit the leftmost pixel)
+// into the font file's columns; by their position in the font, or by the
+// character the font's Unicode table says each glyph draws. Writing gives an
+// 8 x 8 font of 256 glyphs with a Unicode table.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "convert/glyphs/code_table.h"
+#include "convert/glyphs/two_sheets.h"
 #include "convert/glyphs/glyph_layout.h"
 #include "editor/glyph_sheet.h"
 
@@ -18,7 +21,7 @@ enum class PsfError {
   kUnknownVersion,  // a PSF2 header of a later version
   kBadHeader,       // header fields that contradict each other
   kWrongSize,       // glyphs that are not 8 x 8
-  kTooFewGlyphs,    // fewer than 128 glyphs
+  kTooFewGlyphs,    // fewer glyphs than the codes asked for (128 or 256)
   kTruncated,       // the file ends inside the header or the glyph table
   kNoUnicodeTable,  // by character: the font says no character of any glyph
   kBadUnicodeTable, // by character: the table ends early or holds bytes that are no character
@@ -32,6 +35,7 @@ struct PsfFacts {
   uint32_t height = 0;
   uint32_t glyphs = 0;
   uint32_t table_glyph = 0;  // kBadUnicodeTable: the glyph whose entry is damaged
+  int needed = 128;          // kTooFewGlyphs: the glyphs asked for
 };
 
 // Fills `sheet` with glyphs 0..127, glyph n at column n mod 16, row n div 16.
@@ -45,5 +49,26 @@ PsfError ReadPsfFont(std::span<const uint8_t> bytes, GlyphSheet& sheet, PsfFacts
 // number of glyphs will do. `sheet` and `found` are changed only on kNone.
 PsfError ReadPsfFontByCharacter(std::span<const uint8_t> bytes, GlyphSheet& sheet,
                                 PsfFacts& facts, GlyphSet& found);
+
+// Fills codes 0..count-1 (128 or 256) of `font` with the font's glyphs of the
+// same numbers; `font` is changed only on kNone, its other codes not at all.
+PsfError ReadPsfFont(std::span<const uint8_t> bytes, int count, TwoSheets& font, PsfFacts& facts);
+
+// Fills each code n < count (128 or 256) with the glyph of the character
+// codes[n], the font's first glyph whose Unicode table names the character
+// as one of its own (a combining sequence does not count); `found[n]` tells
+// whether it had one, the others stay empty, as do codes that stand for no
+// character. Any number of glyphs will do. Changes nothing unless kNone.
+PsfError ReadPsfFontByCharacter(std::span<const uint8_t> bytes, const CodeTable& codes, int count,
+                                TwoSheets& font, PsfFacts& facts, std::bitset<256>& found);
+
+enum class PsfVersion { kPsf1, kPsf2 };
+
+// The 8 x 8 font of all 256 codes, glyph n drawing code n, whose Unicode
+// table gives each glyph the character `characters` says (none for
+// kNoCharacter). False, with `unheld` set to the code, when PSF1's 16-bit
+// table cannot hold a character (beyond U+FFFD).
+bool WritePsfFont(const TwoSheets& font, const CodeTable& characters, PsfVersion version,
+                  std::string& file, int& unheld);
 
 std::string DescribePsfError(PsfError error, const PsfFacts& facts);

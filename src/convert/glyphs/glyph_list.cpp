@@ -14,6 +14,7 @@ bool EndsWord(char c) { return c == ',' || c == '-' || IsBlank(c); }
 struct Scanner {
   std::string_view text;
   size_t at = 0;
+  int highest = kGlyphCount - 1;  // the highest number taken
   bool AtEnd() const { return at == text.size(); }
   char Next() const { return text[at]; }
   void SkipBlanks() {
@@ -62,7 +63,7 @@ GlyphListError ReadNumber(Scanner& s, int& number) {
   if (digits.empty() || end != digits.data() + digits.size() ||
       (error != std::errc() && error != std::errc::result_out_of_range))
     return Problem(GlyphListProblem::kNotANumber, start, word.size());
-  if (error == std::errc::result_out_of_range || value >= static_cast<unsigned>(kGlyphCount))
+  if (error == std::errc::result_out_of_range || value > static_cast<unsigned>(s.highest))
     return Problem(GlyphListProblem::kOutOfRange, start, word.size());
   number = static_cast<int>(value);
   return {};
@@ -102,8 +103,8 @@ GlyphListError ParseGlyphNumber(std::string_view text, int& number) {
   return s.AtEnd() ? GlyphListError{} : TrailingText(s);
 }
 
-GlyphListError ParseGlyphRange(std::string_view text, GlyphRange& range) {
-  Scanner s{text};
+GlyphListError ParseGlyphRange(std::string_view text, GlyphRange& range, int highest) {
+  Scanner s{text, 0, highest};
   const GlyphListError error = ReadRange(s, range);
   if (error.problem != GlyphListProblem::kNone) return error;
   s.SkipBlanks();

@@ -38,7 +38,8 @@ std::string CodeRuns(const GlyphSet& found);
 GlyphListError ParseGlyphNumber(std::string_view text, int& number);
 
 // One number or a range A-B, the whole of `text`; a number alone is A-A.
-GlyphListError ParseGlyphRange(std::string_view text, GlyphRange& range);
+// Numbers run to `highest`: 255 for a font of two sheets.
+GlyphListError ParseGlyphRange(std::string_view text, GlyphRange& range, int highest = kGlyphCount - 1);
 
 // A list; `glyphs` holds every number in it (a number given twice counts once).
 // On an error `glyphs` is empty.

@@ -15,7 +15,6 @@ TextPreviewError RenderTextPreview(const GlyphSheet& sheet, std::string_view tex
   facts = {};
   // Each line's codes, all of them checked before any pixel is drawn.
   std::vector<std::vector<uint8_t>> lines(1);
-  size_t widest = 0;
   for (size_t at = 0; at < text.size();) {
     const size_t start = at;
     uint32_t code = 0;
@@ -32,8 +31,16 @@ TextPreviewError RenderTextPreview(const GlyphSheet& sheet, std::string_view tex
       lines.emplace_back();
     else
       lines.back().push_back(static_cast<uint8_t>(code));
-    widest = std::max(widest, lines.back().size());
   }
+  TwoSheets font;
+  font.lower = sheet;
+  return RenderCodeLines(font, lines, scale, image, facts);
+}
+
+TextPreviewError RenderCodeLines(const TwoSheets& font, const std::vector<std::vector<uint8_t>>& lines,
+                                 int scale, RgbImage& image, TextPreviewFacts& facts) {
+  size_t widest = 0;
+  for (const std::vector<uint8_t>& line : lines) widest = std::max(widest, line.size());
   facts.width = static_cast<int64_t>(widest) * kGlyphBytes * scale;
   facts.height = static_cast<int64_t>(lines.size()) * kGlyphBytes * scale;
   if (widest == 0) return TextPreviewError::kNothing;
@@ -53,7 +60,7 @@ TextPreviewError RenderTextPreview(const GlyphSheet& sheet, std::string_view tex
       uint8_t* first = &drawn.pixels[stride * ((line * kGlyphBytes + y) * scale)];
       for (size_t column = 0; column < widest; ++column)
         for (int x = 0; x < kGlyphPixels; ++x) {
-          const bool on = column < lines[line].size() && GlyphPixel(sheet, lines[line][column], x, y);
+          const bool on = column < lines[line].size() && CodePixel(font, lines[line][column], x, y);
           for (int i = 0; i < scale; ++i)
             put(first + 3 * ((column * kGlyphBytes + x) * scale + i),
                 on ? kPixelOnColour : kPixelOffColour);

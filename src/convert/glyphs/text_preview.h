@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/fonts/sheet_image.h"
+#include "convert/glyphs/two_sheets.h"
 #include "editor/glyph_sheet.h"
 
 // Beyond this the picture would not be worth encoding.
@@ -31,6 +33,11 @@ struct TextPreviewFacts {
 // `image` is changed only on kNone. Shorter lines are padded with the off colour.
 TextPreviewError RenderTextPreview(const GlyphSheet& sheet, std::string_view text, int scale,
                                    RgbImage& image, TextPreviewFacts& facts);
+
+// Lines of codes 0..255 (text encoded in a code page), codes from 128 on
+// drawn from the upper sheet; kNothing and kTooLarge as above.
+TextPreviewError RenderCodeLines(const TwoSheets& font, const std::vector<std::vector<uint8_t>>& lines,
+                                 int scale, RgbImage& image, TextPreviewFacts& facts);
 
 // What is wrong with `text`, in words, after "--text: ".
 std::string DescribeTextPreviewError(TextPreviewError error, const TextPreviewFacts& facts,

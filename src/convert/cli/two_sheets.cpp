@@ -1,0 +1,171 @@
+#include "convert/cli/two_sheets.h"
+
+#include <cstdio>
+
+#include "common/message_words.h"
+#include "convert/cli/commands.h"
+#include "convert/cli/io.h"
+#include "convert/cli/options.h"
+#include "convert/edges/charset_iconv.h"
+#include "files/font_file.h"
+
+namespace {
+
+bool ApplyFileName(std::string_view option, std::string_view value, std::string& into, std::string& problem) {
+  if (value.empty()) {
+    problem = std::string(option) + " needs a file name";
+    return false;
+  }
+  into = value;
+  return true;
+}
+
+// "0x9A (U+00A0)" or "0xC0-0xC2 (U+0430-U+0432)".
+std::string CodeRun(int first, int last, const CodeTable& characters) {
+  char text[48];
+  const auto first_character = static_cast<uint32_t>(characters[static_cast<size_t>(first)]);
+  const auto last_character = static_cast<uint32_t>(characters[static_cast<size_t>(last)]);
+  if (first == last)
+    std::snprintf(text, sizeof text, "0x%02X (U+%04X)", first, first_character);
+  else
+    std::snprintf(text, sizeof text, "0x%02X-0x%02X (U+%04X-U+%04X)", first, last, first_character,
+                  last_character);
+  return text;
+}
+
+// "U+0000-U+001F, U+007F": codes that are their own characters.
+std::string CharacterRun(int first, int last) {
+  char text[24];
+  std::snprintf(text, sizeof text, first == last ? "U+%04X" : "U+%04X-U+%04X", first, last);
+  return text;
+}
+
+}  // namespace
+
+bool ApplyUpper(std::string_view value, ConvertArgs& args, std::string& problem) {
+  return ApplyFileName("--upper", value, args.upper, problem);
+}
+
+bool ApplyUpperOut(std::string_view value, ConvertArgs& args, std::string& problem) {
+  return ApplyFileName("--upper-out", value, args.upper_out, problem);
+}
+
+bool ApplyCharset(std::string_view value, ConvertArgs& args, std::string& problem) {
+  args.charset = value;
+  args.charset_given = true;
+  CodeTable table{};
+  if (CharsetCodes(args.charset, table)) {
+    args.characters = table;
+    return true;
+  }
+  problem = "--charset: " + Quoted(value) + " is no code page that iconv knows (iconv -l lists them)";
+  return false;
+}
+
+bool ApplyMap(std::string_view value, ConvertArgs& args, std::string& problem) {
+  const CodeMapError error = ParseCodeMap(value, args.map);
+  if (error.problem == CodeMapProblem::kNone) return true;
+  problem = "--map " + QuoteInput(value) + ": " + DescribeCodeMapError(value, error);
+  return false;
+}
+
+bool ApplyPsf1(std::string_view, ConvertArgs& args, std::string&) {
+  args.psf1 = true;
+  return true;
+}
+
+int CodeCount(const ConvertArgs& args) {
+  return args.upper.empty() && args.upper_out.empty() ? kGlyphCount : kTwoSheetCodes;
+}
+
+bool FinishFromPsf(ConvertArgs& args, std::string& problem) {
+  if ((args.charset_given || !args.map.empty()) && !args.by_character) {
+    problem = "--charset and --map choose glyphs by their characters: they go with --by-character";
+    return false;
+  }
+  return FinishTwoSheets(args, problem);
+}
+
+bool FinishRender(ConvertArgs& args, std::string& problem) {
+  if ((args.charset_given || !args.map.empty() || !args.upper.empty()) && !args.text_given) {
+    problem = "render draws one sheet as the editor shows it; --upper, --charset and --map go with --text";
+    return false;
+  }
+  return FinishTwoSheets(args, problem);
+}
+
+bool FinishTwoSheets(ConvertArgs& args, std::string& problem) {
+  if (!args.upper_out.empty()) {
+    auto is_stdout = [](const std::string& path) { return path == "-" || path == "/dev/stdout"; };
+    if (is_stdout(args.upper_out) && is_stdout(args.output)) {
+      problem = "--upper-out cannot be standard output beside -o: each sheet needs its own file";
+      return false;
+    }
+    if (args.upper_out == args.output) {
+      problem = "-o and --upper-out name the same file: each sheet needs its own";
+      return false;
+    }
+  }
+  if (!args.upper.empty() && args.upper == "-" && !args.inputs.empty() && args.inputs[0] == "-") {
+    problem = "only one of the two sheets can be standard input";
+    return false;
+  }
+  const int count = CodeCount(args);
+  const std::string upper_option = TakesOption(*args.command, *FindOption("--upper")) ? "--upper UP.chr"
+                                                                                       : "--upper-out UP.chr";
+  for (const CodeMapping& mapping : args.map)
+    if (mapping.code >= count) {
+      problem = "--map: code " + GlyphNumber(mapping.code) + " is the upper sheet's: give " + upper_option;
+      return false;
+    }
+  ApplyCodeMap(args.characters, args.map);
+  ExportOptions& options = args.export_options;
+  if (!args.range_given) {
+    options.first = 0;
+    options.last = count - 1;
+  } else if (options.last >= count) {
+    problem = "--range " + std::to_string(options.first) + "-" + std::to_string(options.last) +
+              ": codes 128 to 255 are the upper sheet's: give " + upper_option;
+    return false;
+  }
+  // Comments name what a code page says; without one, ASCII alone as ever.
+  if (!args.charset_given) {
+    options.characters = AsciiCodes();
+    ApplyCodeMap(options.characters, args.map);
+  } else {
+    options.characters = args.characters;
+  }
+  return true;
+}
+
+bool ReadTwoSheets(const ConvertArgs& args, TwoSheets& font) {
+  return ReadFont(args.inputs[0], font.lower) && (args.upper.empty() || ReadFont(args.upper, font.upper));
+}
+
+int WriteTwoSheets(const ConvertArgs& args, const TwoSheets& font) {
+  const int status = WriteOutput(args.output, EncodeFont(font.lower));
+  if (status != kExitOk || args.upper_out.empty()) return status;
+  return WriteOutput(args.upper_out, EncodeFont(font.upper));
+}
+
+std::string MissingCodes(const ConvertArgs& args, const std::bitset<256>& found) {
+  const int count = CodeCount(args);
+  const bool plain = !args.charset_given && args.map.empty() && count == kGlyphCount;
+  const CodeTable& characters = args.characters;
+  auto lacking = [&](int code) {
+    return !found[static_cast<size_t>(code)] && characters[static_cast<size_t>(code)] != kNoCharacter;
+  };
+  std::string list;
+  for (int first = 0; first < count; ++first) {
+    if (!lacking(first)) continue;
+    // A run goes on while both the codes and their characters do.
+    int last = first;
+    while (last + 1 < count && lacking(last + 1) &&
+           characters[static_cast<size_t>(last + 1)] == characters[static_cast<size_t>(last)] + 1)
+      ++last;
+    if (!list.empty()) list += ", ";
+    list += plain ? CharacterRun(first, last) : CodeRun(first, last, characters);
+    first = last;
+  }
+  return list;
+}

@@ -1,0 +1,98 @@
+// Code pages through iconv, --map and text encoded in a code page.
+#include <gtest/gtest.h>
+
+#include "convert/edges/charset_iconv.h"
+#include "convert/glyphs/code_table.h"
+
+namespace {
+
+TEST(Charset, GivesEachCodeItsCharacterAndNoneWhereTheCodePageHasNone) {
+  struct Case {
+    const char* charset;
+    int code;
+    int32_t character;
+  };
+  for (const Case c : {Case{"KOI8-R", 0x41, 0x41}, Case{"KOI8-R", 0xC1, 0x0430},
+                       Case{"koi8-r", 0xE1, 0x0410}, Case{"KOI8-R", 0xB3, 0x0401},
+                       Case{"CP1251", 0xC0, 0x0410}, Case{"CP1251", 0x98, kNoCharacter},
+                       Case{"CP437", 0xDB, 0x2588}, Case{"CP437", 0xF8, 0x00B0},
+                       Case{"ISO-8859-7", 0xC1, 0x0391}, Case{"ISO-8859-7", 0xAE, kNoCharacter},
+                       Case{"UTF-8", 0xC3, kNoCharacter}, Case{"UTF-8", 0x7A, 0x7A}}) {
+    CodeTable table{};
+    ASSERT_TRUE(CharsetCodes(c.charset, table)) << c.charset;
+    EXPECT_EQ(table[static_cast<size_t>(c.code)], c.character) << c.charset << " code " << c.code;
+  }
+  CodeTable latin1{};
+  ASSERT_TRUE(CharsetCodes("ISO-8859-1", latin1));
+  EXPECT_EQ(latin1, Latin1Codes());
+}
+
+TEST(Charset, KnowsNoNameThatIconvDoesNotAndNoSuffixes) {
+  CodeTable table{};
+  for (const char* name : {"", "NO-SUCH-CODE-PAGE", "CP1251//TRANSLIT", "KOI8-R//IGNORE"})
+    EXPECT_FALSE(CharsetCodes(name, table)) << name;
+}
+
+TEST(CodeMap, ReadsCodesAndCharactersAndNamesTheFaultyPart) {
+  std::vector<CodeMapping> mappings;
+  ASSERT_EQ(ParseCodeMap("0x7F=U+00B0,128=u+2588,0x41=\xC2\xB0", mappings).problem, CodeMapProblem::kNone);
+  ASSERT_EQ(mappings.size(), 3u);
+  EXPECT_EQ(mappings[0].code, 0x7F);
+  EXPECT_EQ(mappings[0].character, 0xB0u);
+  EXPECT_EQ(mappings[1].code, 128);
+  EXPECT_EQ(mappings[1].character, 0x2588u);
+  EXPECT_EQ(mappings[2].character, 0xB0u);
+
+  struct Case {
+    const char* text;
+    CodeMapProblem problem;
+    const char* part;
+  };
+  for (const Case c : {Case{"", CodeMapProblem::kEmpty, ""},
+                       Case{"0x7F=U+00B0,", CodeMapProblem::kEmpty, ""},
+                       Case{"0x7F", CodeMapProblem::kNoEquals, "0x7F"},
+                       Case{"256=U+0041", CodeMapProblem::kBadCode, "256"},
+                       Case{"0x=U+0041", CodeMapProblem::kBadCode, "0x"},
+                       Case{"-1=U+0041", CodeMapProblem::kBadCode, "-1"},
+                       Case{"1=U+D800", CodeMapProblem::kBadCharacter, "U+D800"},
+                       Case{"1=U+110000", CodeMapProblem::kBadCharacter, "U+110000"},
+                       Case{"1=AB", CodeMapProblem::kBadCharacter, "AB"},
+                       Case{"1=", CodeMapProblem::kBadCharacter, ""}}) {
+    mappings = {{1, 1}};
+    const CodeMapError error = ParseCodeMap(c.text, mappings);
+    EXPECT_EQ(error.problem, c.problem) << c.text;
+    EXPECT_EQ(std::string_view(c.text).substr(error.at, error.length), c.part) << c.text;
+    EXPECT_TRUE(mappings.empty()) << c.text;
+  }
+  EXPECT_EQ(DescribeCodeMapError("256=U+0041", ParseCodeMap("256=U+0041", mappings)),
+            "'256' is no code 0 to 255 (decimal or 0x followed by hex digits)");
+}
+
+TEST(CodeMap, PutsACharacterAtACodeOverTheTable) {
+  CodeTable table = Latin1Codes();
+  ApplyCodeMap(table, {{0x7F, 0xB0}, {0x80, 0x2588}, {0x80, 0x2591}});
+  EXPECT_EQ(table[0x7F], 0xB0);
+  EXPECT_EQ(table[0x80], 0x2591);  // the later one wins
+  EXPECT_EQ(table[0xB0], 0xB0);    // the table's own stays
+}
+
+TEST(EncodeText, EncodesInTheCodePageLineByLineAndNamesACharacterItLacks) {
+  CodeTable koi8{};
+  ASSERT_TRUE(CharsetCodes("KOI8-R", koi8));
+  std::vector<std::vector<uint8_t>> lines;
+  EncodeFacts facts;
+  ASSERT_EQ(EncodeText("\xD0\x96\xD0\xB0 b\n\xD1\x91", koi8, lines, facts), EncodeProblem::kNone);
+  EXPECT_EQ(lines, (std::vector<std::vector<uint8_t>>{{0xF6, 0xC1, ' ', 'b'}, {0xA3}}));
+
+  lines = {{1}};
+  EXPECT_EQ(EncodeText("ab\xE2\x82\xAC", koi8, lines, facts), EncodeProblem::kNoCode);
+  EXPECT_EQ(facts.character, 0x20ACu);
+  EXPECT_EQ(facts.offset, 2u);
+  EXPECT_EQ(QuotedCharacter(facts.character), "'\xE2\x82\xAC' (U+20AC)");
+  EXPECT_EQ(EncodeText("a\xFF", koi8, lines, facts), EncodeProblem::kNotUtf8);
+  EXPECT_EQ(facts.offset, 1u);
+  EXPECT_EQ(lines, (std::vector<std::vector<uint8_t>>{{1}}));
+  EXPECT_EQ(QuotedCharacter(0x85), "(U+0085)");  // a control code is not sent to the terminal
+}
+
+}  // namespace
