@@ -102,7 +102,7 @@ Report Bdf(std::string_view text, const std::string& path) {
                            std::to_string(facts.box_height) + " pixels, " +
                            Plural(facts.glyphs_taken + facts.skipped, "glyph", "glyphs"));
   GlyphSet found;
-  for (int code = 0; code < kGlyphCount; ++code) found[static_cast<size_t>(code)] = facts.codes_found[static_cast<size_t>(code)];
+  for (size_t code = 0; code < kGlyphCount; ++code) found[code] = facts.codes_found[code];
   report.details.push_back("glyphs for " + Codes(found));
   if (facts.cut.any()) {
     report.details.push_back("ink outside the 8 x 8 cell placed at the top in " + CutGlyphs(facts.cut));
@@ -193,8 +193,9 @@ Report Table(const TableFacts& facts, const std::string& path) {
     report.details.push_back("arrays and labels: " + arrays);
     report.command += " --array " + facts.arrays[0];
   }
+  const int64_t over = facts.values % kGlyphBytes;
   report.details.push_back(std::to_string(facts.values / kGlyphBytes) + " glyphs of 8 bytes" +
-                           (facts.values % kGlyphBytes != 0 ? " and " + Plural(facts.values % kGlyphBytes, "value", "values") + " over" : ""));
+                           (over != 0 ? " and " + Plural(over, "value", "values") + " over" : ""));
   return report;
 }
 

@@ -18,7 +18,7 @@ struct TableOptions {
   int64_t skip = 0;     // leading values dropped, a header
   int first = 0;        // the code of the first glyph
   std::string array;    // empty: every value of the file
-  bool bytes_only = true;  // false: a value over 255 is counted, not refused
+  bool bytes_only = true;  // false: a value over 255 is counted (its low byte taken), not refused
 };
 
 enum class TableError {
