@@ -36,10 +36,11 @@ inline double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// The medians of `a` and `b`, run in turn.
-inline std::pair<double, double> Compare(const Commands& a, const Commands& b, const std::string& out) {
+// The medians of `a` and `b`, run in turn `runs` times each.
+inline std::pair<double, double> Compare(const Commands& a, const Commands& b, const std::string& out,
+                                         int runs = kRuns) {
   std::vector<double> times_a, times_b;
-  for (int run = 0; run < kRuns; ++run) {
+  for (int run = 0; run < runs; ++run) {
     times_a.push_back(TimeRun(a, out));
     times_b.push_back(TimeRun(b, out));
   }

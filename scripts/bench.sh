@@ -9,7 +9,13 @@ echo "== glimmerdot-convert export, every format, against cat"
 "$build/bench/export_bench"
 echo "== glimmerdot-convert from-font against pcf2bdf + from-bdf and otf2bdf"
 "$build/bench/font_sources_bench"
+echo "== glimmerdot-convert from-png: peak memory on the costliest pictures"
+"$build/bench/png_memory_bench"
 echo "== Start-up under Xvfb"
 "$build/bench/startup_bench"
 echo "== Painting with the pointer under Xvfb: event to screen, paced drags"
 "$build/bench/pointer_latency"
+echo "== An open chooser while another process replaces a file in its folder, against GIO's monitor alone"
+echo "   (resident MB once a second; on a tmpfs, where replacing is fast)"
+xvfb-run -a "$build/bench/chooser_memory" monitor 5 0 /dev/shm | tr '\n' ' '; echo
+xvfb-run -a "$build/bench/chooser_memory" chooser 10 0 /dev/shm | tr '\n' ' '; echo

@@ -1,5 +1,6 @@
 #include "files/file_dialogs_gtk.h"
 
+#include <gio/gio.h>
 #include <gtk/gtk.h>
 
 #include "common/glib_ptr.h"
@@ -57,6 +58,40 @@ void ShowDefaultPath(GtkFileChooser* chooser, GtkFileChooserAction action,
   }
 }
 
+// A chooser follows its folder's changes, querying every new name on GIO's
+// threads. When another process replaces files faster than those queries end
+// (tens of thousands a second), they queue without limit and the chooser's
+// memory grows by hundreds of MB a second. So a folder that changes more often
+// than anyone could watch is no longer followed: its monitor is cancelled and
+// the chooser keeps the listing it has (opening the folder again reads it anew).
+// Replacing a file gives about 7 events; 10,000 a second (some 1,400
+// replacements) is well below what a chooser was measured to keep up with
+// (70,000) and far above what a person can follow.
+constexpr int kMaxFolderEventsPerSecond = 10000;
+constexpr char kEventCountKey[] = "glimmerdot-events-this-second";
+constexpr char kEventSecondKey[] = "glimmerdot-event-second";
+
+gboolean CountFolderEvent(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
+  GObject* monitor = G_OBJECT(g_value_get_object(&values[0]));
+  const gint64 second = g_get_monotonic_time() / G_USEC_PER_SEC;
+  const gint64 started = GPOINTER_TO_SIZE(g_object_get_data(monitor, kEventSecondKey));
+  int count = GPOINTER_TO_INT(g_object_get_data(monitor, kEventCountKey));
+  count = second == started ? count + 1 : 1;
+  g_object_set_data(monitor, kEventSecondKey, GSIZE_TO_POINTER(second));
+  g_object_set_data(monitor, kEventCountKey, GINT_TO_POINTER(count));
+  if (count > kMaxFolderEventsPerSecond) g_file_monitor_cancel(G_FILE_MONITOR(monitor));
+  return TRUE;  // stays for every later event
+}
+
+void LimitFolderEvents() {
+  static bool added = false;
+  if (added) return;
+  added = true;
+  g_type_class_unref(g_type_class_ref(G_TYPE_FILE_MONITOR));  // registers its signals
+  g_signal_add_emission_hook(g_signal_lookup("changed", G_TYPE_FILE_MONITOR), 0, CountFolderEvent,
+                             nullptr, nullptr);
+}
+
 std::string FirstChosenPath(GtkFileChooser* chooser) {
   GSList* paths = gtk_file_chooser_get_filenames(chooser);
   std::string first = paths != nullptr ? static_cast<const char*>(paths->data) : "";
@@ -68,6 +103,7 @@ std::string RunChooser(GtkFileChooserAction action, const char* accept_button,
                        const std::string& title, const std::string& default_path,
                        std::string_view filter_spec, int32_t preselect) {
   g_selected_filter = 0;
+  LimitFolderEvents();
   GtkWidget* dialog = gtk_file_chooser_dialog_new(title.c_str(), nullptr, action,
                                                   GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL,
                                                   accept_button, GTK_RESPONSE_ACCEPT, nullptr);
@@ -163,6 +199,7 @@ void ReportWriteResult(WriteResult result) {
       break;
     case WriteResult::kNoTemporary:
     case WriteResult::kWriteFailed:
+    case WriteResult::kNotKept:
       ShowMessage("", "Ошибка при записи файла");
       break;
   }

@@ -31,6 +31,7 @@ int ShowMessage(const std::string& title, const std::string& text);
 
 // The message for a failed save or export: "Ошибка при создании файла" when
 // no file could be created, "Ошибка при записи файла" when writing failed or
-// an existing file could not be replaced (no temporary file beside it);
+// an existing file could not be replaced (no temporary file beside it, or
+// its owner, group or ACL could not be kept);
 // nothing for kOk.
 void ReportWriteResult(WriteResult result);

@@ -1,8 +1,13 @@
 #include "files/safe_write.h"
 
+#include "common/message_words.h"
+
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,7 +15,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -97,18 +104,66 @@ struct Target {
   bool names_descriptor = false;  // in a folder of open descriptors
   int own_descriptor = -1;        // a descriptor of this process that it names, open for writing
   bool own_read_only = false;     // a descriptor of this process open only for reading
+  int refused = 0;                // the errno value of a link that is not followed
 };
 
-// Follows symbolic links in the last component, so that the file a link
-// points to is replaced, not the link; a dangling link gives its target.
-// It stops at a name of an open descriptor: such a link leads to whatever the
-// descriptor is open on, which must not be renamed over.
-Target ResolveTarget(std::string path) {
-  for (int depth = 0; depth < 40; ++depth) {
-    const long owner = DescriptorOwner(path);
+// The kernel's limit of links followed for one path.
+constexpr int kMaxLinks = 40;
+
+// The kernel's rule for links (fs.protected_symlinks): a link in a sticky
+// folder that everyone may write is followed only when it belongs to this
+// user or to the folder's owner.
+bool MayFollow(const std::string& path, const struct stat& link) {
+  struct stat folder;
+  if (stat(FolderOf(path).c_str(), &folder) != 0) return false;
+  const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+  return !shared || link.st_uid == geteuid() || link.st_uid == folder.st_uid;
+}
+
+// The components of a path, in order; empty ones and "." dropped.
+std::vector<std::string> ComponentsOf(const std::string& path) {
+  std::vector<std::string> components;
+  for (size_t at = 0; at <= path.size();) {
+    const size_t slash = std::min(path.find('/', at), path.size());
+    const std::string component = path.substr(at, slash - at);
+    if (!component.empty() && component != ".") components.push_back(component);
+    at = slash + 1;
+  }
+  return components;
+}
+
+// Follows every symbolic link on the way, in the folders as in the last
+// component, as the kernel would, so that the file a link points to is
+// replaced, not the link, and the rules of MayFollow hold for each link; a
+// dangling link gives its target. Each folder reached holds no link, so ".."
+// steps back in the path itself. It stops at a name of an open descriptor:
+// such a link leads to whatever the descriptor is open on, which must not be
+// renamed over.
+Target ResolveTarget(const std::string& path) {
+  std::string resolved = path.starts_with('/') ? "/" : "";
+  std::vector<std::string> left = ComponentsOf(path);
+  std::reverse(left.begin(), left.end());  // the next one last
+  const auto join = [&](const std::string& name) {
+    return resolved.empty() ? name : resolved + (resolved.ends_with('/') ? "" : "/") + name;
+  };
+  int links = 0;
+  while (!left.empty()) {
+    const std::string name = left.back();
+    left.pop_back();
+    if (name == "..") {
+      const size_t slash = resolved.rfind('/');
+      if (resolved.empty() || BaseNameOf(resolved) == "..") {
+        resolved = join(name);
+      } else if (resolved != "/") {
+        resolved = slash == std::string::npos ? "" : slash == 0 ? "/" : resolved.substr(0, slash);
+      }
+      continue;
+    }
+    const std::string next = join(name);
+    const long owner = left.empty() ? DescriptorOwner(next) : -1;
     if (owner >= 0) {
-      Target target{path, true, -1};
-      const long number = NumberIn(BaseNameOf(path));
+      Target target{next, true, -1};
+      const long number = NumberIn(name);
       if (owner == getpid() && number >= 0 && number <= INT_MAX) {
         const int flags = fcntl(static_cast<int>(number), F_GETFL);
         if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY) target.own_descriptor = static_cast<int>(number);
@@ -117,14 +172,24 @@ Target ResolveTarget(std::string path) {
       return target;
     }
     struct stat status;
-    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return {path};
+    if (lstat(next.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+      resolved = next;
+      continue;
+    }
+    if (++links > kMaxLinks) return {next, false, -1, false, ELOOP};
+    if (!MayFollow(next, status)) return {next, false, -1, false, EACCES};
     char link[PATH_MAX];
-    const ssize_t length = readlink(path.c_str(), link, sizeof link);
-    if (length <= 0 || static_cast<size_t>(length) >= sizeof link) return {path};
-    const std::string next(link, static_cast<size_t>(length));
-    path = next[0] == '/' ? next : FolderOf(path) + "/" + next;
+    const ssize_t length = readlink(next.c_str(), link, sizeof link);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof link)
+      return {next, false, -1, false, length == 0 ? ENOENT : ENAMETOOLONG};
+    const std::string target(link, static_cast<size_t>(length));
+    // A last link to "name/" names a folder, which no save can make.
+    if (left.empty() && target.ends_with('/')) return {next, false, -1, false, EISDIR};
+    if (target.starts_with('/')) resolved = "/";
+    std::vector<std::string> inner = ComponentsOf(target);
+    left.insert(left.end(), inner.rbegin(), inner.rend());
   }
-  return {path};  // a loop: opening it fails with ELOOP
+  return {resolved.empty() ? "." : resolved};
 }
 
 bool WriteAll(int fd, std::string_view contents) {
@@ -188,20 +253,88 @@ int OpenFolder(const std::string& folder, bool& can_sync) {
   return open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
+// The names of a file's extended attributes, each ending in a zero byte.
+std::string AttributeNames(int fd) {
+  for (;;) {
+    const ssize_t size = flistxattr(fd, nullptr, 0);
+    if (size <= 0) return "";  // none, or a file system without them
+    std::string names(static_cast<size_t>(size), '\0');
+    const ssize_t got = flistxattr(fd, names.data(), names.size());
+    if (got >= 0) return names.substr(0, static_cast<size_t>(got));
+    if (errno != ERANGE) return "";
+  }
+}
+
+bool AttributeValue(int fd, const char* name, std::string& value) {
+  for (;;) {
+    const ssize_t size = fgetxattr(fd, name, nullptr, 0);
+    if (size < 0) return false;
+    value.assign(static_cast<size_t>(size), '\0');
+    const ssize_t got = fgetxattr(fd, name, value.data(), value.size());
+    if (got >= 0) {
+      value.resize(static_cast<size_t>(got));
+      return true;
+    }
+    if (errno != ERANGE) return false;
+  }
+}
+
+constexpr char kAccessAcl[] = "system.posix_acl_access";
+
+// Gives the temporary file the old file's extended attributes, its ACL among
+// them, and no access ACL it inherited from the folder that the old file did
+// not have. The name of the first that cannot be given, or "".
+std::string CopyAttributes(int old, int temporary) {
+  const std::string names = AttributeNames(old);
+  bool has_acl = false;
+  for (size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+    const char* name = names.c_str() + at;
+    has_acl = has_acl || std::strcmp(name, kAccessAcl) == 0;
+    std::string value, present;
+    if (!AttributeValue(old, name, value)) continue;  // removed meanwhile
+    if (fsetxattr(temporary, name, value.data(), value.size(), 0) == 0) continue;
+    const int error = errno;
+    // One the system gives every new file alike (a security label) is kept.
+    if (!AttributeValue(temporary, name, present) || present != value) {
+      errno = error;
+      return name;
+    }
+  }
+  if (!has_acl && fremovexattr(temporary, kAccessAcl) != 0 && errno != ENODATA && errno != ENOTSUP)
+    return kAccessAcl;
+  return "";
+}
+
+// Gives the temporary file what a save keeps of the old one: owner and group,
+// extended attributes and mode, in that order (a change of owner clears
+// set-id bits, and setting an ACL sets the group bits of the mode). False,
+// with what could not be kept, when any of them cannot be.
+bool KeepAttributes(int old, int temporary, WriteFacts& facts) {
+  struct stat status, mine;
+  if (fstat(old, &status) != 0 || fstat(temporary, &mine) != 0) return false;
+  facts.owner = status.st_uid;
+  facts.group = status.st_gid;
+  if ((mine.st_uid != status.st_uid || mine.st_gid != status.st_gid) &&
+      fchown(temporary, status.st_uid, status.st_gid) != 0) {
+    facts.not_kept = mine.st_uid != status.st_uid ? "owner" : "group";
+    return false;
+  }
+  facts.not_kept = CopyAttributes(old, temporary);
+  if (!facts.not_kept.empty()) return false;
+  return fchmod(temporary, status.st_mode & 07777) == 0;
+}
+
 // The new contents go to a temporary file that replaces the old one by
 // rename once complete. `old` is the open old file (or -1 for none).
 WriteResult ReplaceByRename(int folder, bool can_sync, const std::string& name, int old,
                             int temporary_fd, const std::string& temporary,
-                            std::string_view contents) {
+                            std::string_view contents, WriteFacts& facts) {
   Fd fd(temporary_fd);
+  WriteResult failure = WriteResult::kWriteFailed;
   bool ok = true;
-  struct stat status;
-  if (old >= 0 && fstat(old, &status) == 0) {
-    // Owner first: a change of owner clears set-id bits that fchmod then restores.
-    if (fchown(fd.get(), status.st_uid, status.st_gid) != 0) {
-      // Not allowed to give the file away: it stays ours.
-    }
-    ok = fchmod(fd.get(), status.st_mode & 07777) == 0;
+  if (old >= 0 && !KeepAttributes(old, fd.get(), facts)) {
+    ok = false;
+    if (!facts.not_kept.empty()) failure = WriteResult::kNotKept;
   }
   ok = ok && Finish(fd, contents);
   {
@@ -214,11 +347,47 @@ WriteResult ReplaceByRename(int folder, bool can_sync, const std::string& name, 
   }
   // The rename itself reaches the disk only with the folder.
   if (ok && can_sync && fsync(folder) != 0 && errno != EINVAL) ok = false;
-  return ok ? WriteResult::kOk : WriteResult::kWriteFailed;
+  return ok ? WriteResult::kOk : failure;
 }
 
-WriteResult Write(const std::string& path, std::string_view contents, WriteFacts& facts) {
+// Opens an existing file for writing, which checks the permission to replace
+// it. O_NONBLOCK keeps a FIFO without a reader from blocking; asked to, the
+// open waits for a reader then.
+int OpenOld(const std::string& path, FifoWithoutReader fifo, WriteFacts& facts) {
+  const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+  const int fd = open(path.c_str(), flags | O_NONBLOCK);
+  struct stat status;
+  if (fd >= 0 || errno != ENXIO || stat(path.c_str(), &status) != 0 || !S_ISFIFO(status.st_mode)) {
+    facts.existed = fd >= 0 || errno != ENOENT;
+    return fd;
+  }
+  facts.existed = true;
+  if (fifo == FifoWithoutReader::kWait) {
+    int waited;
+    while ((waited = open(path.c_str(), flags)) < 0 && errno == EINTR) {
+    }
+    return waited;
+  }
+  facts.no_reader = true;
+  errno = ENXIO;
+  return -1;
+}
+
+WriteResult Write(const std::string& path, std::string_view contents, WriteFacts& facts,
+                  FifoWithoutReader fifo) {
+  // "name/", "." or "..": a folder, which no save can make or replace.
+  const std::string last = BaseNameOf(path);
+  if (last.empty() || last == "." || last == "..") {
+    errno = EISDIR;
+    return WriteResult::kCreateFailed;
+  }
   const Target target = ResolveTarget(path);
+  if (target.refused != 0) {
+    facts.existed = true;  // the link
+    facts.link = target.path;
+    errno = target.refused;
+    return WriteResult::kCreateFailed;
+  }
   if (target.own_descriptor >= 0) {
     const bool ok = WriteAll(target.own_descriptor, contents) && SyncIfRegular(target.own_descriptor);
     return ok ? WriteResult::kOk : WriteResult::kWriteFailed;
@@ -228,9 +397,7 @@ WriteResult Write(const std::string& path, std::string_view contents, WriteFacts
     errno = EBADF;
     return WriteResult::kCreateFailed;
   }
-  // Opening the old file for writing checks the permission to replace it;
-  // O_NONBLOCK keeps a FIFO without a reader from blocking.
-  Fd old(open(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  Fd old(OpenOld(target.path, fifo, facts));
   if (old.get() < 0 && (errno != ENOENT || target.names_descriptor)) return WriteResult::kCreateFailed;
   struct stat status;
   if (old.get() >= 0 && fstat(old.get(), &status) != 0) return WriteResult::kWriteFailed;
@@ -251,15 +418,17 @@ WriteResult Write(const std::string& path, std::string_view contents, WriteFacts
   std::string temporary;
   const int temporary_fd = CreateTemporary(folder.get(), temporary);
   if (temporary_fd < 0) return no_temporary;
-  return ReplaceByRename(folder.get(), can_sync, name, old.get(), temporary_fd, temporary, contents);
+  return ReplaceByRename(folder.get(), can_sync, name, old.get(), temporary_fd, temporary, contents,
+                         facts);
 }
 
 }  // namespace
 
-WriteResult WriteFileSafely(const std::string& path, std::string_view contents, WriteFacts& facts) {
+WriteResult WriteFileSafely(const std::string& path, std::string_view contents, WriteFacts& facts,
+                            FifoWithoutReader fifo) {
   facts = {};
   errno = 0;
-  const WriteResult result = Write(path, contents, facts);
+  const WriteResult result = Write(path, contents, facts, fifo);
   facts.error = errno;
   return result;
 }
@@ -267,6 +436,21 @@ WriteResult WriteFileSafely(const std::string& path, std::string_view contents, 
 WriteResult WriteFileSafely(const std::string& path, std::string_view contents) {
   WriteFacts ignored;
   return WriteFileSafely(path, contents, ignored);
+}
+
+std::string DescribeNotKept(const WriteFacts& facts) {
+  const auto id = [](const char* name, unsigned number) {
+    return name != nullptr ? QuoteInput(name) + " (" + std::to_string(number) + ")" : std::to_string(number);
+  };
+  if (facts.not_kept == "owner") {
+    const passwd* user = getpwuid(facts.owner);
+    return "owner " + id(user != nullptr ? user->pw_name : nullptr, facts.owner);
+  }
+  if (facts.not_kept == "group") {
+    const group* found = getgrgid(facts.group);
+    return "group " + id(found != nullptr ? found->gr_name : nullptr, facts.group);
+  }
+  return "extended attribute " + Quoted(facts.not_kept);
 }
 
 void RemovePendingTemporary() {

@@ -12,6 +12,7 @@
 #include "files/font_file.h"
 #include "psf_fixture.h"
 #include "convert_run.h"
+#include "file_helpers.h"
 #include "run_tool.h"
 #include "sheet_fixture.h"
 #include "temp_dir.h"
@@ -27,7 +28,6 @@ std::string GlyphNumbersIn(const std::string& out) {
   return numbers;
 }
 
-bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
 // Every pixel of glyphs 0..127 of a font file against an 8 x 8 font's rows.
 int WrongPixels(const std::string& font, const std::string& rows) {
@@ -338,10 +338,11 @@ TEST(ConvertCommandLine, HelpVersionAndBadUsage) {
   }
 }
 
-// GIO and GdkPixbuf are loaded by the commands that use them, and only then:
-// loading them would cost every other command several times its run time.
-// The dynamic loader's own report (LD_DEBUG) names every library it loads.
-TEST(ConvertLibraries, OnlyTheCommandsThatNeedGlibLoadIt) {
+// zlib and libpng are loaded, with the converter's library module, by the
+// commands that use them, and only then: loading them would cost every other
+// command a good part of its run time. The dynamic loader's own report
+// (LD_DEBUG) names every library it loads.
+TEST(ConvertLibraries, OnlyTheCommandsThatNeedZlibLibpngOrFreeTypeLoadThem) {
   TempDir dir;
   ASSERT_TRUE(WriteWholeFile(dir / "font.chr", RandomFont(8)));
   const std::string psf = Psf1File(0, 8, PsfRows(256, 8, 8, 9));
@@ -349,32 +350,46 @@ TEST(ConvertLibraries, OnlyTheCommandsThatNeedGlibLoadIt) {
   ASSERT_EQ(gzip.status, 0);
   ASSERT_TRUE(WriteWholeFile(dir / "font.psf.gz", gzip.out));
   ASSERT_TRUE(WriteWholeFile(dir / "font.psf", psf));
+  ASSERT_EQ(Convert({"export", dir / "font.chr", "--format", "c", "-o", dir / "font.c"}).status, 0);
   struct Case {
     std::vector<std::string> args;
-    bool gio, pixbuf;
+    bool zlib, png;
+    bool freetype = false;  // FreeType's module, which links zlib and libpng itself
   };
   const Case cases[] = {
       {{"export", dir / "font.chr", "--format", "c"}, false, false},
+      {{"import", dir / "font.c", "--format", "c", "-o", dir / "i.chr"}, false, false},
       {{"check", dir / "font.chr", dir / "font.chr", "--format", "bin", "--range", "0-127"}, false, false},
       {{"from-psf", dir / "font.psf", "-o", dir / "a.chr"}, false, false},
-      {{"from-psf", dir / "font.psf.gz", "-o", dir / "b.chr"}, true, false},
-      {{"render", dir / "font.chr", "-o", dir / "font.png"}, true, true},  // GdkPixbuf uses GIO
+      {{"from-psf", dir / "font.psf.gz", "-o", dir / "b.chr"}, true, true},  // one module holds both
+      {{"render", dir / "font.chr", "-o", dir / "font.png"}, true, true},  // libpng uses zlib
       {{"from-png", dir / "font.png", "-o", dir / "c.chr"}, true, true},
       {{"to-bdf", dir / "font.chr", "-o", dir / "font.bdf"}, false, false},
       {{"from-bdf", dir / "font.bdf", "-o", dir / "d.chr"}, false, false},
       {{"transform", dir / "font.chr", "-o", dir / "e.chr", "flip-h"}, false, false},
+      {{"to-psf", dir / "font.chr", "-o", dir / "f.psf"}, false, false},
+      {{"to-psf", dir / "font.chr", "-o", dir / "f.psf.gz"}, true, true},
+      {{"from-bdf", dir / "font.bdf", "-o", dir / "g.chr", "--clip"}, false, false},
+      {{"from-table", dir / "font.c", "-o", dir / "h.chr", "--layout", "columns", "--array", "font"}, false, false},
+      {{"info", dir / "font.chr"}, false, false},
+      {{"info", dir / "font.c"}, false, false},
+      {{"from-font", "/usr/share/fonts/X11/misc/5x7.pcf.gz", "-o", dir / "j.chr"}, true, true, true},
+      {{"info", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"}, true, true, true},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
     args.insert(args.begin(), GLIMMERDOT_CONVERT);
     const RunResult result = RunTool(args, "", "", {"LD_DEBUG=libs"});
-    EXPECT_EQ(result.status, 0) << c.args[0] << ": " << result.err;
-    EXPECT_EQ(result.err.find("calling init: ") != std::string::npos, true) << "no loader report";
-    EXPECT_EQ(result.err.find("libgio-2.0.so") != std::string::npos, c.gio) << c.args[0] << " " << c.args[1];
-    EXPECT_EQ(result.err.find("libgdk_pixbuf-2.0.so") != std::string::npos, c.pixbuf)
-        << c.args[0] << " " << c.args[1];
-    EXPECT_EQ(result.err.find("libglib-2.0.so") != std::string::npos, c.gio || c.pixbuf)
-        << c.args[0] << " " << c.args[1];
+    const std::string what = c.args[0] + " " + c.args[1];
+    EXPECT_EQ(result.status, 0) << what << ": " << result.err;
+    EXPECT_NE(result.err.find("calling init: "), std::string::npos) << "no loader report";
+    EXPECT_EQ(result.err.find("libz.so") != std::string::npos, c.zlib) << what;
+    EXPECT_EQ(result.err.find("libpng16.so") != std::string::npos, c.png) << what;
+    EXPECT_EQ(result.err.find("convert-libraries.so") != std::string::npos, (c.zlib || c.png) && !c.freetype)
+        << what;
+    EXPECT_EQ(result.err.find("convert-freetype.so") != std::string::npos, c.freetype) << what;
+    EXPECT_EQ(result.err.find("libfreetype.so") != std::string::npos, c.freetype) << what;
+    EXPECT_EQ(result.err.find("libglib-2.0.so"), std::string::npos) << what;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "files/font_file.h"
 #include "psf_fixture.h"
 #include "convert_run.h"
+#include "file_helpers.h"
 #include "run_tool.h"
 #include "sheet_fixture.h"
 #include "temp_dir.h"
@@ -24,7 +25,6 @@ namespace {
 const std::string kMiscFonts = "/usr/share/fonts/X11/misc/";
 const std::string kConsoleFonts = "/usr/share/consolefonts/";
 
-bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
 // A BDF font as its description tells: the font's bounding box, then for each
 // glyph its ENCODING, BBX width, height and offsets and BITMAP rows (hex, bit 7

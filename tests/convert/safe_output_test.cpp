@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <string_view>
 #include <thread>
@@ -125,6 +126,26 @@ TEST(ConvertOutput, AFileThatCannotBeReplacedWholeIsLeftAndTheFolderNamed) {
   chmod(folder.c_str(), 0755);
 }
 
+// A file of another user that the user may write is not replaced by one of
+// the user's own: nothing is written, and the message names the owner.
+TEST(ConvertOutput, AFileWhoseOwnerCannotBeKeptIsLeftAndTheOwnerNamed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.path.c_str(), 0777), 0);
+  const std::string target = dir / "theirs.txt";
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", RandomFont(1)));
+  ASSERT_TRUE(WriteWholeFile(target, "old"));
+  ASSERT_EQ(chown(target.c_str(), 12345, 12345), 0);
+  ASSERT_EQ(chmod(target.c_str(), 0666), 0);
+  const RunResult run = RunTool(AsUnprivileged({GLIMMERDOT_CONVERT, "export", dir / "font.chr", "-o", target}));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "glimmerdot-convert: cannot replace " + target +
+                         ": its owner 12345 cannot be kept: Operation not permitted; " + target +
+                         " is unchanged\n");
+  EXPECT_EQ(ReadWholeFile(target), "old");
+  EXPECT_EQ(NamesIn(dir.path), (std::vector<std::string>{"font.chr", "theirs.txt"}));
+}
+
 // Stopped by SIGINT, SIGTERM or SIGHUP, the converter removes its temporary
 // file and dies of that signal.
 TEST(ConvertStopped, AnInterruptedRunLeavesNoTemporaryFileAndDiesOfTheSignal) {
@@ -222,6 +243,17 @@ TEST(ConvertOutput, DescriptorNamesWriteWhereTheDescriptorStands) {
   }
 }
 
+// An output FIFO that no process reads yet is waited for, as an input FIFO is.
+TEST(ConvertOutput, AFifoWaitsForItsReader) {
+  TempDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "f.chr", RandomFont(5)));
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  const std::string script = "\"$0\" export f.chr -o fifo & sleep 0.2; timeout 20 cat fifo > got.txt; wait $!";
+  const RunResult run = RunTool({"sh", "-c", script, GLIMMERDOT_CONVERT}, "", dir.path);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(dir / "got.txt"), FormatCodeExport(RandomSheet(5)));
+}
+
 // Every input of every command takes a FIFO and a process substitution, and
 // refuses a folder and a device, naming it.
 TEST(ConvertInput, PipesAndFifosAreReadFoldersAndDevicesRefused) {
@@ -272,6 +304,62 @@ TEST(ConvertInput, PipesAndFifosAreReadFoldersAndDevicesRefused) {
       EXPECT_EQ(run.err, "glimmerdot-convert: " + refused + " is a folder or a device, not a file or a pipe\n");
     }
   }
+}
+
+// A write that fails for want of space says what became of the target: an
+// existing file keeps its old contents, and a new one is not made at all.
+TEST(ConvertOutput, AFailedWriteSaysWhetherAnOldFileIsKeptOrNoneWasMade) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
+  TempDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", RandomFont(4)));
+  const std::string full = dir / "full";
+  struct Unmount {
+    std::string path;
+    ~Unmount() { RunTool({"umount", path}); }
+  } unmount{full};
+  ASSERT_EQ(RunTool({"sh", "-c", "mkdir \"$0\" && mount -t tmpfs -o size=16k tmpfs \"$0\" && "
+                     "echo old > \"$0/old.txt\" && { head -c 1M /dev/zero > \"$0/filler\"; true; }", full}).status, 0);
+  for (const std::string name : {"old.txt", "new.txt"}) {
+    const std::string target = full + "/" + name;
+    const RunResult run = Convert({"export", dir / "font.chr", "-o", target});
+    EXPECT_EQ(run.status, 2);
+    const std::string outcome = name == "old.txt" ? target + " keeps its old contents" : "no file was made";
+    EXPECT_EQ(run.err, "glimmerdot-convert: writing " + target + " failed: No space left on device; " + outcome + "\n");
+  }
+  EXPECT_EQ(ReadWholeFile(full + "/old.txt"), "old\n");
+  EXPECT_EQ(NamesIn(full), (std::vector<std::string>{"filler", "old.txt"}));
+}
+
+// A link that the kernel's rule for sticky folders would not follow, and a
+// chain of more links than the kernel follows: refused, named, nothing written.
+TEST(ConvertOutput, LinksThatMustNotBeFollowedAreNamed) {
+  TempDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", RandomFont(3)));
+  std::string next = dir / "target.txt";
+  for (int n = 41; n >= 1; --n) {
+    const std::string link = dir / ("link" + std::to_string(n));
+    ASSERT_EQ(symlink(next.c_str(), link.c_str()), 0);
+    next = link;
+  }
+  const RunResult chain = Convert({"export", dir / "font.chr", "-o", dir / "link1"});
+  EXPECT_EQ(chain.status, 2);
+  EXPECT_EQ(chain.err, "glimmerdot-convert: cannot create " + (dir / "link1") +
+                           ": more than 40 links lead to it (the 41st: " + (dir / "link41") + "); nothing is written\n");
+  EXPECT_EQ(Convert({"export", dir / "font.chr", "-o", dir / "link2"}).status, 0) << "40 links are followed";
+
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to plant a link of another user";
+  const std::string shared = dir / "shared";
+  ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  const std::string planted = shared + "/font.txt";
+  ASSERT_EQ(symlink((dir / "victim.txt").c_str(), planted.c_str()), 0);
+  ASSERT_EQ(lchown(planted.c_str(), 65534, 65534), 0);
+  const RunResult refused = Convert({"export", dir / "font.chr", "-o", planted});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "glimmerdot-convert: cannot create " + planted + ": the link " + planted +
+                             " belongs to another user in a sticky folder open to all and is not followed; "
+                             "nothing is written\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "victim.txt"));
 }
 
 // /dev/null is an empty input, so an empty font where a .chr is read, as a

@@ -41,6 +41,23 @@ TEST(ConvertTransform, RewritesTheFontInPlaceChangingOnlyTheListedGlyphs) {
   EXPECT_EQ(NamesIn(dir.path), std::vector<std::string>{"font.chr"}) << "a temporary file was left behind";
 }
 
+// Two loops editing one font in place at once: every edit lands, none is lost
+// (the lock makes each read-modify-write wait for the other's). Each edit
+// moves every glyph one code up, so the font tells how many landed.
+TEST(ConvertTransform, ConcurrentEditsOfOneFontInPlaceAllLand) {
+  TempDir dir;
+  const std::string font = RandomFont(5);
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", font));
+  const std::string loop = "for i in $(seq 60); do \"$0\" transform font.chr -o font.chr copy 0-126 1 || exit 1; done";
+  const RunResult run = RunTool(
+      {"sh", "-c", "(" + loop + ") & a=$!; (" + loop + ") & b=$!; wait $a && wait $b", GLIMMERDOT_CONVERT}, "",
+      dir.path);
+  ASSERT_EQ(run.status, 0) << run.err;
+  GlyphSheet expected = SheetOf(font);
+  for (int i = 0; i < 120; ++i) ApplyOperation(expected, {TransformKind::kCopy, 0, 0, 126, 1}, GlyphSet().set());
+  EXPECT_EQ(ReadWholeFile(dir / "font.chr"), EncodeFont(expected)) << "edits were lost";
+}
+
 TEST(ConvertTransform, RunsTheOperationsLeftToRightAsTheCoreDoes) {
   TempDir dir;
   const std::string font = RandomFont(22);

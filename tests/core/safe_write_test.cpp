@@ -6,6 +6,7 @@
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "files/safe_write.h"
@@ -150,6 +152,26 @@ TEST(SafeWrite, PlacesThatCannotTakeAFileAreReportedAndLeftAlone) {
   EXPECT_TRUE(S_ISCHR(ModeOf("/dev/null")));
 }
 
+TEST(SafeWrite, AFifoWithoutAReaderIsRefusedOrWaitedFor) {
+  TempDir dir;
+  const std::string fifo = dir / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  WriteFacts facts;
+  EXPECT_EQ(WriteFileSafely(fifo, kNew, facts), WriteResult::kCreateFailed);
+  EXPECT_TRUE(facts.no_reader);
+  EXPECT_EQ(facts.error, ENXIO);
+
+  std::string read;
+  std::thread reader([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // comes after the writer
+    read = ReadWholeFile(fifo);
+  });
+  EXPECT_EQ(WriteFileSafely(fifo, kNew, facts, FifoWithoutReader::kWait), WriteResult::kOk);
+  reader.join();
+  EXPECT_EQ(read, kNew);
+  EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
+}
+
 TEST(SafeWrite, WithoutPermissionNothingIsReplacedOrCreated) {
   if (geteuid() == 0) GTEST_SKIP() << "root may write every file";
   TempDir dir;
@@ -179,9 +201,12 @@ TEST(SafeWrite, AFullFileSystemKeepsTheOldFile) {
   const std::string old_contents = PatternBytes(1024).substr(512) + "old";
   ASSERT_TRUE(WriteWholeFile(fs / "old.chr", old_contents));
   FillUp(fs / "filler");
-  EXPECT_EQ(WriteFileSafely(fs / "old.chr", kNew), WriteResult::kWriteFailed);
+  WriteFacts facts;
+  EXPECT_EQ(WriteFileSafely(fs / "old.chr", kNew, facts), WriteResult::kWriteFailed);
+  EXPECT_TRUE(facts.existed);
   EXPECT_EQ(ReadWholeFile(fs / "old.chr"), old_contents);
-  EXPECT_EQ(WriteFileSafely(fs / "new.chr", kNew), WriteResult::kWriteFailed);
+  EXPECT_EQ(WriteFileSafely(fs / "new.chr", kNew, facts), WriteResult::kWriteFailed);
+  EXPECT_FALSE(facts.existed);  // no old contents to speak of
   EXPECT_EQ(NamesIn(fs.dir.path), (Names{"filler", "old.chr"}));
 }
 
@@ -204,6 +229,47 @@ std::optional<WriteResult> WriteAsUnprivileged(const std::function<WriteResult()
   return static_cast<WriteResult>(WEXITSTATUS(status));
 }
 
+std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+// Owner and group, as "uid:gid".
+std::string OwnersOf(const std::string& path) {
+  struct stat status {};
+  stat(path.c_str(), &status);
+  return std::to_string(status.st_uid) + ":" + std::to_string(status.st_gid);
+}
+
+// What getfacl shows of a file's ACL.
+std::string AclOf(const std::string& path) {
+  const std::string command = "getfacl --omit-header --absolute-names '" + path + "' 2>&1";
+  FILE* out = popen(command.c_str(), "r");
+  std::string text;
+  char buffer[256];
+  while (out != nullptr && std::fgets(buffer, sizeof buffer, out) != nullptr) text += buffer;
+  if (out != nullptr) pclose(out);
+  return text;
+}
+
+void SetAcl(const std::string& path, const std::string& entries) {
+  const std::string command = "setfacl -m '" + entries + "' '" + path + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+std::string AttributeOf(const std::string& path, const char* name) {
+  char value[256];
+  const ssize_t size = getxattr(path.c_str(), name, value, sizeof value);
+  return size < 0 ? std::string("none: ") + std::strerror(errno) : std::string(value, static_cast<size_t>(size));
+}
+
+// A chain of `count` links in `folder`, link1 -> link2 -> ... -> `target`;
+// gives the first.
+std::string MakeChain(const std::string& folder, int count, const std::string& target) {
+  for (int i = count; i >= 1; --i) {
+    const std::string next = i == count ? target : "link" + std::to_string(i + 1);
+    EXPECT_EQ(symlink(next.c_str(), (folder + "/link" + std::to_string(i)).c_str()), 0);
+  }
+  return folder + "/link1";
+}
+
 // Hands a folder and what is in it to "nobody" when running as root.
 void GiveAway(const std::string& path) {
   const passwd* nobody = getpwnam("nobody");
@@ -218,7 +284,7 @@ void GiveAway(const std::string& path) {
 TEST(SafeWrite, EveryKindOfTargetEndsWhole) {
   struct Case {
     std::string name;
-    bool needs_root;  // mounts a small file system
+    bool needs_root;  // mounts a small file system, or hands files to other users
     // Prepares the place in `dir` and gives the path to write, the folder that
     // must be left without a temporary file, and the bytes the target must hold.
     std::function<void(TempDir& dir, std::string& path, std::string& folder, std::string& after)> set_up;
@@ -229,6 +295,7 @@ TEST(SafeWrite, EveryKindOfTargetEndsWhole) {
   const std::string old_bytes = std::string(5000, 'o');
   std::unique_ptr<SmallTmpfs> fs;
   int descriptor = -1, pipe_ends[2] = {-1, -1};
+  std::string acl;
   const Case cases[] = {
       {"read-only folder, writable file", false,
        [&](TempDir& dir, std::string& path, std::string& folder, std::string& after) {
@@ -326,6 +393,175 @@ TEST(SafeWrite, EveryKindOfTargetEndsWhole) {
          after = old_bytes;
        },
        WriteResult::kCreateFailed},  // read back through the same name, from its start
+      {"a chain of 40 links", false,
+       [&](TempDir& dir, std::string& path, std::string& folder, std::string& after) {
+         folder = dir.path;
+         ASSERT_TRUE(WriteWholeFile(dir / "real.chr", old_bytes));
+         path = MakeChain(dir.path, 40, "real.chr");
+         after = kNew;
+       },
+       WriteResult::kOk, [&](const std::string& path) {
+         EXPECT_TRUE(S_ISLNK(ModeOf(path)));
+         return ReadWholeFile(FolderOf(path) + "/real.chr");
+       }},
+      {"a chain of 41 links: one more than the kernel follows", false,
+       [&](TempDir& dir, std::string& path, std::string& folder, std::string& after) {
+         folder = dir.path;
+         ASSERT_TRUE(WriteWholeFile(dir / "real.chr", old_bytes));
+         path = MakeChain(dir.path, 41, "real.chr");
+         after = old_bytes;
+       },
+       WriteResult::kCreateFailed, [&](const std::string& path) {
+         EXPECT_TRUE(S_ISLNK(ModeOf(path)));
+         EXPECT_TRUE(S_ISLNK(ModeOf(FolderOf(path) + "/link41")));
+         return ReadWholeFile(FolderOf(path) + "/real.chr");
+       }},
+      {"a link of another user in a sticky folder open to all", true,
+       [&](TempDir& dir, std::string& path, std::string& folder, std::string& after) {
+         // The planter cannot reach the private folder the link leads to.
+         folder = dir / "private";
+         ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+         ASSERT_TRUE(WriteWholeFile(folder + "/real.chr", old_bytes));
+         ASSERT_EQ(mkdir((dir / "shared").c_str(), 0), 0);
+         ASSERT_EQ(chmod((dir / "shared").c_str(), 01777), 0);
+         path = dir / "shared/font.chr";
+         ASSERT_EQ(symlink((folder + "/real.chr").c_str(), path.c_str()), 0);
+         ASSERT_EQ(lchown(path.c_str(), 12345, 12345), 0);
+         after = old_bytes;
+       },
+       WriteResult::kCreateFailed, [&](const std::string& path) {
+         EXPECT_TRUE(S_ISLNK(ModeOf(path)));
+         return ReadWholeFile(FolderOf(FolderOf(path)) + "/private/real.chr");
+       }},
+      {"a link of another user in a sticky folder open to all, as a folder on the way", true,
+       [&](TempDir& dir, std::string& path, std::string& folder, std::string& after) {
+         folder = dir / "private";
+         ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+         ASSERT_TRUE(WriteWholeFile(folder + "/font.chr", old_bytes));
+         ASSERT_EQ(mkdir((dir / "shared").c_str(), 0), 0);
+         ASSERT_EQ(chmod((dir / "shared").c_str(), 01777), 0);
+         ASSERT_EQ(symlink("../private", (dir / "shared/fonts").c_str()), 0);
+         ASSERT_EQ(lchown((dir / "shared/fonts").c_str(), 12345, 12345), 0);
+         path = dir / "shared/fonts/font.chr";
+         after = old_bytes;
+       },
+       WriteResult::kCreateFailed, [&](const std::string& path) {
+         return ReadWholeFile(FolderOf(FolderOf(FolderOf(path))) + "/private/font.chr");
+       }},
+      {"a link of the sticky folder's owner", true,
+       [&](TempDir& dir, std::string& path, std::string& folder, std::string& after) {
+         folder = dir.path;
+         ASSERT_TRUE(WriteWholeFile(dir / "real.chr", old_bytes));
+         ASSERT_EQ(mkdir((dir / "shared").c_str(), 0), 0);
+         ASSERT_EQ(chmod((dir / "shared").c_str(), 01777), 0);
+         ASSERT_EQ(chown((dir / "shared").c_str(), 12345, 12345), 0);
+         path = dir / "shared/font.chr";
+         ASSERT_EQ(symlink("../real.chr", path.c_str()), 0);
+         ASSERT_EQ(lchown(path.c_str(), 12345, 12345), 0);
+         after = kNew;
+       },
+       WriteResult::kOk, [&](const std::string& path) {
+         return ReadWholeFile(FolderOf(FolderOf(path)) + "/real.chr");
+       }},
+      {"a file of another user and group, saved by root", true,
+       [&](TempDir& dir, std::string& path, std::string& folder, std::string& after) {
+         folder = dir.path;
+         path = dir / "theirs.chr";
+         ASSERT_TRUE(WriteWholeFile(path, old_bytes));
+         ASSERT_EQ(chown(path.c_str(), 12345, 23456), 0);
+         ASSERT_EQ(chmod(path.c_str(), 06640), 0);  // set-id bits survive the change of owner
+         after = kNew;
+       },
+       WriteResult::kOk, [&](const std::string& path) {
+         EXPECT_EQ(OwnersOf(path), "12345:23456");
+         EXPECT_EQ(ModeOf(path) & 07777, 06640u);
+         return ReadWholeFile(path);
+       }},
+      {"a file in a setgid folder of another group", true,
+       [&](TempDir& dir, std::string& path, std::string& folder, std::string& after) {
+         folder = dir / "setgid";
+         GiveAway(dir.path);
+         ASSERT_EQ(mkdir(folder.c_str(), 0), 0);
+         ASSERT_EQ(chown(folder.c_str(), 0, 23456), 0);
+         ASSERT_EQ(chmod(folder.c_str(), 02777), 0);
+         path = folder + "/font.chr";
+         ASSERT_TRUE(WriteWholeFile(path, old_bytes));
+         const passwd* nobody = getpwnam("nobody");
+         ASSERT_NE(nobody, nullptr);
+         ASSERT_EQ(chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+         ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+         after = kNew;
+       },
+       WriteResult::kOk, [&](const std::string& path) {
+         const passwd* nobody = getpwnam("nobody");
+         EXPECT_EQ(OwnersOf(path), std::to_string(nobody->pw_uid) + ":" + std::to_string(nobody->pw_gid))
+             << "the folder's group won";
+         return ReadWholeFile(path);
+       }, true},
+      {"a file of another user, saved by an unprivileged user who may write it", true,
+       [&](TempDir& dir, std::string& path, std::string& folder, std::string& after) {
+         folder = dir.path;
+         path = dir / "theirs.chr";
+         ASSERT_TRUE(WriteWholeFile(path, old_bytes));
+         GiveAway(dir.path);
+         ASSERT_EQ(chown(path.c_str(), 12345, 12345), 0);
+         ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+         after = old_bytes;
+       },
+       WriteResult::kNotKept, [&](const std::string& path) {
+         EXPECT_EQ(OwnersOf(path), "12345:12345");
+         return ReadWholeFile(path);
+       }, true},
+      {"a file with an ACL narrower than its mode's group bits", false,
+       [&](TempDir& dir, std::string& path, std::string& folder, std::string& after) {
+         folder = dir.path;
+         path = dir / "shared.chr";
+         ASSERT_TRUE(WriteWholeFile(path, old_bytes));
+         ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+         SetAcl(path, "user:12345:rw-,group::r--");
+         GiveAway(dir.path);
+         GiveAway(path);
+         acl = AclOf(path);
+         ASSERT_NE(acl.find("user:12345:rw-"), std::string::npos) << acl;
+         after = kNew;
+       },
+       WriteResult::kOk, [&](const std::string& path) {
+         EXPECT_EQ(AclOf(path), acl);  // group::r-- with mask::rw-, not group::rw-
+         return ReadWholeFile(path);
+       }, true},
+      {"a file without an ACL in a folder whose default ACL gives more", false,
+       [&](TempDir& dir, std::string& path, std::string& folder, std::string& after) {
+         folder = dir.path;
+         path = dir / "plain.chr";
+         ASSERT_TRUE(WriteWholeFile(path, old_bytes));
+         ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+         SetAcl(dir.path, "default:user:12345:rwx");
+         GiveAway(dir.path);
+         GiveAway(path);
+         acl = AclOf(path);
+         after = kNew;
+       },
+       WriteResult::kOk, [&](const std::string& path) {
+         EXPECT_EQ(AclOf(path), acl);
+         EXPECT_EQ(ModeOf(path) & 07777, 0600u);
+         return ReadWholeFile(path);
+       }, true},
+      {"a file with user attributes", false,
+       [&](TempDir& dir, std::string& path, std::string& folder, std::string& after) {
+         folder = dir.path;
+         path = dir / "tagged.chr";
+         ASSERT_TRUE(WriteWholeFile(path, old_bytes));
+         ASSERT_EQ(setxattr(path.c_str(), "user.origin", "scanned", 7, 0), 0) << std::strerror(errno);
+         ASSERT_EQ(setxattr(path.c_str(), "user.empty", "", 0, 0), 0) << std::strerror(errno);
+         GiveAway(dir.path);
+         GiveAway(path);
+         after = kNew;
+       },
+       WriteResult::kOk, [&](const std::string& path) {
+         EXPECT_EQ(AttributeOf(path, "user.origin"), "scanned");
+         EXPECT_EQ(AttributeOf(path, "user.empty"), "");
+         return ReadWholeFile(path);
+       }, true},
       {"/proc/self/fd/N of a pipe", false,
        [&](TempDir& dir, std::string& path, std::string& folder, std::string& after) {
          folder = dir.path;
@@ -341,7 +577,7 @@ TEST(SafeWrite, EveryKindOfTargetEndsWhole) {
     TempDir dir;
     std::string path, folder, after;
     c.set_up(dir, path, folder, after);
-    if (HasFailure()) return;
+    if (HasFatalFailure()) return;  // a set-up that failed; a case that failed stops none
     std::optional<WriteResult> result;
     if (c.unprivileged)
       result = WriteAsUnprivileged([&] { return WriteFileSafely(path, kNew); });
@@ -352,6 +588,7 @@ TEST(SafeWrite, EveryKindOfTargetEndsWhole) {
     EXPECT_EQ(c.read_back(path), after);
     EXPECT_FALSE(HasTemporary(folder));
     chmod(folder.c_str(), 0700);  // so that the folder can be removed
+    chmod(dir.path.c_str(), 0700);
     for (int* fd : {&descriptor, &pipe_ends[0], &pipe_ends[1]})
       if (*fd >= 0) close(std::exchange(*fd, -1));
     fs.reset();

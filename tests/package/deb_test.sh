@@ -52,7 +52,10 @@ check_files "$editor_deb" "/usr/bin/glimmerdot
 /usr/share/lintian/overrides/glimmerdot
 /usr/share/man/man1/glimmerdot.1.gz
 /usr/share/metainfo/org.glimmerdot.glimmerdot.metainfo.xml"
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 check_files "$convert_deb" "/usr/bin/glimmerdot-convert
+/usr/lib/$multiarch/glimmerdot/convert-freetype.so
+/usr/lib/$multiarch/glimmerdot/convert-libraries.so
 /usr/share/doc/glimmerdot-convert/changelog.gz
 /usr/share/doc/glimmerdot-convert/copyright
 /usr/share/man/man1/glimmerdot-convert.1.gz"
@@ -63,17 +66,21 @@ for deb in "$editor_deb" "$convert_deb"; do
 done
 
 # The editor's dependencies come from the libraries it links and include GTK.
-# The converter loads GIO, GdkPixbuf and zlib on demand, so debian/control
-# names them; beside them it needs nothing of GTK or X.
+# The converter's come from its program and its library modules, which link
+# libpng, zlib and FreeType: versioned by their shlibs, and nothing of GTK or X.
 editor_depends=$(dpkg-deb -f "$editor_deb" Depends)
 convert_depends=$(dpkg-deb -f "$convert_deb" Depends)
 case $editor_depends in *libgtk2.0-0*) ;; *) fail "the editor depends on: $editor_depends" ;; esac
 case $convert_depends in
-  *libgtk*|*libx11*) fail "the converter depends on GTK or X: $convert_depends" ;;
+  *libgtk*|*libx11*|*libglib*|*libgdk*) fail "the converter depends on GTK, GLib or X: $convert_depends" ;;
 esac
-for library in libglib2.0-0 libgdk-pixbuf-2.0-0 zlib1g libc6; do
-  case $convert_depends in *"$library"*) ;; *) fail "the converter does not depend on $library: $convert_depends" ;; esac
+for library in libpng16-16 zlib1g libfreetype6 libc6; do
+  case ", $convert_depends," in
+    *", $library (>= "[0-9]*")"[,\ ]*) ;;
+    *) fail "the converter does not depend on a version of $library: $convert_depends" ;;
+  esac
 done
+echo "glimmerdot-convert Depends: $convert_depends"
 
 root=$tmp/root
 dpkg-deb -x "$editor_deb" "$root"
@@ -103,6 +110,15 @@ said=$(desktop-file-validate "$root/usr/share/applications/glimmerdot.desktop" 2
 # The packaged converter does its work.
 line=$(head -c 1024 /dev/zero | "$root/usr/bin/glimmerdot-convert" export - | head -n 1)
 [ "$line" = "  dt  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00" ] || fail "export gave: $line"
+# It finds its library module where the package puts it: a picture and back.
+head -c 1024 /dev/urandom >"$tmp/font.chr"
+"$root/usr/bin/glimmerdot-convert" render "$tmp/font.chr" -o "$tmp/font.png" ||
+  fail "the packaged render failed"
+"$root/usr/bin/glimmerdot-convert" from-png "$tmp/font.png" -o "$tmp/back.chr" &&
+  cmp -s "$tmp/font.chr" "$tmp/back.chr" || fail "the packaged from-png did not give the font back"
+# And FreeType's module: an X11 font straight in.
+"$root/usr/bin/glimmerdot-convert" from-font /usr/share/fonts/X11/misc/5x7.pcf.gz -o "$tmp/5x7.chr" 2>/dev/null &&
+  [ "$(wc -c <"$tmp/5x7.chr")" -eq 1024 ] || fail "the packaged from-font failed"
 
 # No error, warning or info tag: each one that stays is explained in an
 # override file, and overridden tags are not shown.

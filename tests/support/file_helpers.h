@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
 // The names in a folder, sorted.
 inline std::vector<std::string> NamesIn(const std::string& folder) {
   std::vector<std::string> names;

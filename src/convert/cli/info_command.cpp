@@ -8,7 +8,7 @@
 #include "convert/cli/handlers.h"
 #include "convert/cli/io.h"
 #include "convert/edges/font_freetype.h"
-#include "convert/edges/png_gdkpixbuf.h"
+#include "convert/edges/png.h"
 #include "convert/exports/export_kind.h"
 #include "convert/fonts/bdf_font.h"
 #include "convert/fonts/drawn_font.h"

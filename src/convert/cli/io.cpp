@@ -7,7 +7,7 @@
 
 #include "common/message_words.h"
 #include "convert/cli/input_file.h"
-#include "convert/edges/gzip_gio.h"
+#include "convert/edges/gzip.h"
 #include "files/font_file.h"
 #include "files/safe_write.h"
 
@@ -77,16 +77,27 @@ int WriteOutput(const std::string& path, std::string_view contents) {
   }
   const std::string name = NameOf(path);
   WriteFacts facts;
-  switch (WriteFileSafely(path, contents, facts)) {
+  switch (WriteFileSafely(path, contents, facts, FifoWithoutReader::kWait)) {
     case WriteResult::kOk: return kExitOk;
-    case WriteResult::kCreateFailed: return Fail("cannot create " + name + Reason(facts.error));
+    case WriteResult::kCreateFailed:
+      if (facts.error == ELOOP)
+        return Fail("cannot create " + name + ": more than 40 links lead to it (the 41st: " +
+                    QuoteInput(facts.link, kMaxQuotedPath) + "); nothing is written");
+      if (facts.error == EACCES && !facts.link.empty())
+        return Fail("cannot create " + name + ": the link " + QuoteInput(facts.link, kMaxQuotedPath) +
+                    " belongs to another user in a sticky folder open to all and is not followed; "
+                    "nothing is written");
+      return Fail("cannot create " + name + Reason(facts.error));
     case WriteResult::kNoTemporary:
       return Fail("cannot replace " + name + ": no temporary file can be made in the folder " +
                   QuoteInput(facts.folder, kMaxQuotedPath) + Reason(facts.error) + "; " + name + " is unchanged");
+    case WriteResult::kNotKept:
+      return Fail("cannot replace " + name + ": its " + DescribeNotKept(facts) + " cannot be kept" +
+                  Reason(facts.error) + "; " + name + " is unchanged");
     case WriteResult::kWriteFailed:
       if (facts.folder.empty()) return Fail("writing " + name + " failed" + Reason(facts.error));
-      return Fail("writing " + name + " failed" + Reason(facts.error) +
-                  "; an existing file keeps its old contents");
+      return Fail("writing " + name + " failed" + Reason(facts.error) + "; " +
+                  (facts.existed ? name + " keeps its old contents" : std::string("no file was made")));
   }
   return kExitBad;
 }

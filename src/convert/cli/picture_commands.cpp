@@ -7,7 +7,7 @@
 #include "convert/cli/handlers.h"
 #include "convert/cli/io.h"
 #include "convert/cli/two_sheets.h"
-#include "convert/edges/png_gdkpixbuf.h"
+#include "convert/edges/png.h"
 #include "convert/fonts/sheet_image.h"
 #include "convert/glyphs/text_preview.h"
 #include "files/font_file.h"
@@ -80,12 +80,15 @@ int RunFromPng(const ConvertArgs& args) {
   if (ClassifySheetImage(width, height).kind == SheetImageKind::kUnknown)
     return Fail(NameOf(path) + ": an image of " + std::to_string(width) + " x " + std::to_string(height) +
                 " pixels is no picture of a sheet: " + AcceptedSheetSizes());
-  RgbImage image;
+  // Read row by row, so that no picture is ever held whole.
+  SheetImageRows rows = StartSheetImage(width, height);
   std::string problem;
-  if (!DecodePng(png, image, problem)) return Fail(NameOf(path) + ": " + problem);
+  if (!DecodePng(png, [&](const uint8_t* row) { return AddSheetImageRow(rows, row); }, problem))
+    return Fail(NameOf(path) + ": " + problem);
   GlyphSheet sheet;
   SheetImageFacts facts;
-  const SheetImageError error = ReadSheetImage(image, sheet, facts);
-  if (error != SheetImageError::kNone) return Fail(NameOf(path) + ": " + DescribeSheetImageError(error, image, facts));
+  const SheetImageError error = FinishSheetImage(rows, sheet, facts);
+  if (error != SheetImageError::kNone)
+    return Fail(NameOf(path) + ": " + DescribeSheetImageError(error, width, height, facts));
   return WriteOutput(args.output, EncodeFont(sheet));
 }

@@ -5,7 +5,7 @@
 #include "convert/cli/handlers.h"
 #include "convert/cli/io.h"
 #include "convert/cli/two_sheets.h"
-#include "convert/edges/gzip_write_zlib.h"
+#include "convert/edges/gzip.h"
 #include "convert/fonts/psf_font.h"
 
 namespace {

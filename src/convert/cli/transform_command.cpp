@@ -10,6 +10,7 @@
 #include "convert/cli/io.h"
 #include "convert/glyphs/glyph_list.h"
 #include "files/font_file.h"
+#include "files/update_lock.h"
 
 namespace {
 
@@ -156,8 +157,10 @@ bool FinishTransform(ConvertArgs& args, std::string& problem) {
   return false;
 }
 
-// The font is read whole before anything is written, so -o may name the input.
+// The font is read whole before anything is written, so -o may name the input;
+// the lock makes two such edits of one font at once follow each other.
 int RunTransform(const ConvertArgs& args) {
+  const UpdateLock lock = LockForUpdate(args.output);
   GlyphSheet sheet;
   if (!ReadFont(args.inputs[0], sheet)) return kExitBad;
   // The word reader has checked every operation, so each one runs.

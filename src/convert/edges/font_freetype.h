@@ -1,7 +1,8 @@
 // Fonts read through FreeType: TrueType, OpenType (CFF and bitmap-only), PCF
 // (gzip-compressed too), BDF, Windows .fon and .fnt, WOFF. What each face of
 // a file holds, and the glyphs of codes 0..127 of one face at one size as
-// 1-bit bitmaps. The only file that calls FreeType.
+// 1-bit bitmaps. The work is done by FreeType in its own library module
+// (library_module.h, edges/freetype_module), which only from-font and info load.
 #pragma once
 
 #include <array>

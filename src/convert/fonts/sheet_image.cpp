@@ -77,34 +77,93 @@ SheetImageSize ClassifySheetImage(int width, int height) {
   return {};
 }
 
-SheetImageError ReadSheetImage(const RgbImage& image, GlyphSheet& sheet, SheetImageFacts& facts) {
-  facts = {};
-  facts.size = ClassifySheetImage(image.width, image.height);
-  if (facts.size.kind == SheetImageKind::kUnknown ||
-      image.pixels.size() != static_cast<size_t>(image.width) * image.height * 3)
-    return SheetImageError::kWrongSize;
-  const int k = facts.size.factor;
-  const bool render = facts.size.kind == SheetImageKind::kRender;
+namespace {
+
+// The image rows of a row of glyphs: from `top`, `count` of them.
+void GlyphRowBand(const SheetImageSize& size, int glyph_row, int& top, int& count) {
+  const int k = size.factor;
+  const bool render = size.kind == SheetImageKind::kRender;
+  top = render ? GlyphTop(glyph_row) * k : glyph_row * kGlyphPixels * k;
+  count = kGlyphPixels * (render ? kPixelBoxSize * k : k);
+}
+
+// Reads the glyphs of the row gathered in the band; false at a wrong square.
+bool ReadGlyphRow(SheetImageRows& rows) {
+  const int k = rows.facts.size.factor;
+  const bool render = rows.facts.size.kind == SheetImageKind::kRender;
   const int side = render ? kPixelBoxSize * k : k;
-  GlyphSheet read;
-  for (int glyph = 0; glyph < kGlyphCount; ++glyph) {
-    const int column = glyph % kSheetColumns, row = glyph / kSheetColumns;
-    const int left = render ? GlyphLeft(column) * k : column * kGlyphBytes * k;
-    const int top = render ? GlyphTop(row) * k : row * kGlyphBytes * k;
+  int band_top = 0, band_rows = 0;
+  GlyphRowBand(rows.facts.size, rows.glyph_row, band_top, band_rows);
+  for (int column = 0; column < kSheetColumns; ++column) {
+    const int glyph = rows.glyph_row * kSheetColumns + column;
+    const int left = render ? GlyphLeft(column) * k : column * kGlyphPixels * k;
     for (int y = 0; y < kGlyphPixels; ++y)
       for (int x = 0; x < kGlyphPixels; ++x) {
-        const int pixel = ReadSquare(image, facts.size.kind, left + x * side, top + y * side, side, facts);
+        const int pixel = ReadSquare(rows.band, rows.facts.size.kind, left + x * side, y * side, side, rows.facts);
         if (pixel < 0) {
-          facts.glyph = glyph;
-          facts.x = x;
-          facts.y = y;
-          return SheetImageError::kMixedSquare;
+          rows.facts.image_y += band_top;
+          rows.facts.glyph = glyph;
+          rows.facts.x = x;
+          rows.facts.y = y;
+          return false;
         }
-        SetGlyphPixel(read, glyph, x, y, pixel == 1);
+        SetGlyphPixel(rows.read, glyph, x, y, pixel == 1);
       }
   }
-  sheet = read;
+  return true;
+}
+
+}  // namespace
+
+SheetImageRows StartSheetImage(int width, int height) {
+  SheetImageRows rows;
+  rows.facts.size = ClassifySheetImage(width, height);
+  rows.width = width;
+  rows.height = height;
+  if (rows.facts.size.kind == SheetImageKind::kUnknown) return rows;
+  int top = 0, count = 0;
+  GlyphRowBand(rows.facts.size, 0, top, count);
+  rows.band = {width, count, std::vector<uint8_t>(static_cast<size_t>(width) * count * 3)};
+  return rows;
+}
+
+bool AddSheetImageRow(SheetImageRows& rows, const uint8_t* rgb) {
+  if (rows.facts.size.kind == SheetImageKind::kUnknown || rows.mixed) return false;
+  if (rows.glyph_row == kSheetRows) return true;
+  const int y = rows.next_row++;
+  int top = 0, count = 0;
+  GlyphRowBand(rows.facts.size, rows.glyph_row, top, count);
+  if (y < top) return true;  // a row between rows of glyphs
+  const size_t line = static_cast<size_t>(rows.width) * 3;
+  std::memcpy(&rows.band.pixels[line * static_cast<size_t>(y - top)], rgb, line);
+  if (y < top + count - 1) return true;
+  if (!ReadGlyphRow(rows)) {
+    rows.mixed = true;
+    return false;
+  }
+  ++rows.glyph_row;
+  return true;
+}
+
+SheetImageError FinishSheetImage(const SheetImageRows& rows, GlyphSheet& sheet, SheetImageFacts& facts) {
+  facts = rows.facts;
+  if (rows.mixed) return SheetImageError::kMixedSquare;
+  if (rows.facts.size.kind == SheetImageKind::kUnknown || rows.glyph_row < kSheetRows)
+    return SheetImageError::kWrongSize;
+  sheet = rows.read;
   return SheetImageError::kNone;
+}
+
+SheetImageError ReadSheetImage(const RgbImage& image, GlyphSheet& sheet, SheetImageFacts& facts) {
+  SheetImageRows rows = StartSheetImage(image.width, image.height);
+  if (image.pixels.size() != static_cast<size_t>(image.width) * image.height * 3) {
+    facts = rows.facts;
+    return SheetImageError::kWrongSize;
+  }
+  const size_t line = static_cast<size_t>(image.width) * 3;
+  for (int y = 0; y < image.height && AddSheetImageRow(rows, &image.pixels[line * static_cast<size_t>(y)]); ++y) {
+  }
+  return FinishSheetImage(rows, sheet, facts);
 }
 
 std::string AcceptedSheetSizes() {
@@ -114,12 +173,12 @@ std::string AcceptedSheetSizes() {
          std::to_string(kMaxPlainScaleRead) + " (a plain sheet of 16 x 8 cells of 8 x 8)";
 }
 
-std::string DescribeSheetImageError(SheetImageError error, const RgbImage& image,
+std::string DescribeSheetImageError(SheetImageError error, int width, int height,
                                     const SheetImageFacts& facts) {
   switch (error) {
     case SheetImageError::kNone: return "no error";
     case SheetImageError::kWrongSize:
-      return "the decoded image is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+      return "the decoded image is " + std::to_string(width) + " x " + std::to_string(height) +
              " pixels: " + AcceptedSheetSizes();
     case SheetImageError::kMixedSquare: break;
   }

@@ -57,9 +57,29 @@ struct SheetImageFacts {
 // below half: on) or wholly light.
 SheetImageError ReadSheetImage(const RgbImage& image, GlyphSheet& sheet, SheetImageFacts& facts);
 
+// The same reading, given the picture row by row, top first: it keeps only
+// the rows of one row of glyphs at a time.
+struct SheetImageRows {
+  SheetImageFacts facts;            // facts.size: the kind of picture
+  int width = 0, height = 0;
+  int next_row = 0;                 // the image row given next
+  int glyph_row = 0;                // the row of glyphs gathered
+  RgbImage band;                    // its image rows
+  GlyphSheet read;
+  bool mixed = false;
+};
+
+SheetImageRows StartSheetImage(int width, int height);
+// Takes the next image row, 3 * width bytes of R, G, B; false once a square
+// is found wrong, when no more rows are needed. Rows after the last glyph are
+// taken and not looked at.
+bool AddSheetImageRow(SheetImageRows& rows, const uint8_t* rgb);
+// kWrongSize for a size that is no sheet's or rows missing.
+SheetImageError FinishSheetImage(const SheetImageRows& rows, GlyphSheet& sheet, SheetImageFacts& facts);
+
 // "the sizes taken are ...": every size ClassifySheetImage knows, for messages.
 std::string AcceptedSheetSizes();
 
 // What is wrong with a picture that ReadSheetImage refused, in words.
-std::string DescribeSheetImageError(SheetImageError error, const RgbImage& image,
+std::string DescribeSheetImageError(SheetImageError error, int width, int height,
                                     const SheetImageFacts& facts);

@@ -45,6 +45,7 @@ TextPreviewError RenderCodeLines(const TwoSheets& font, const std::vector<std::v
   facts.height = static_cast<int64_t>(lines.size()) * kGlyphBytes * scale;
   if (widest == 0) return TextPreviewError::kNothing;
   if (facts.width * facts.height > kMaxPreviewPixels) return TextPreviewError::kTooLarge;
+  if (facts.width > kMaxPreviewSide || facts.height > kMaxPreviewSide) return TextPreviewError::kTooWide;
 
   RgbImage drawn{static_cast<int>(facts.width), static_cast<int>(facts.height), {}};
   drawn.pixels.resize(static_cast<size_t>(drawn.width) * drawn.height * 3);
@@ -87,6 +88,9 @@ std::string DescribeTextPreviewError(TextPreviewError error, const TextPreviewFa
     case TextPreviewError::kTooLarge:
       return "the picture would be " + std::to_string(facts.width) + " x " + std::to_string(facts.height) +
              " pixels, more than " + std::to_string(kMaxPreviewPixels) + " in all";
+    case TextPreviewError::kTooWide:
+      return "the picture would be " + std::to_string(facts.width) + " x " + std::to_string(facts.height) +
+             " pixels: a PNG picture is at most " + std::to_string(kMaxPreviewSide) + " pixels wide and high";
   }
   return "unknown error";
 }

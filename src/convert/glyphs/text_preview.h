@@ -15,6 +15,8 @@
 
 // Beyond this the picture would not be worth encoding.
 inline constexpr int64_t kMaxPreviewPixels = int64_t{1} << 26;
+// The widest and tallest picture libpng writes (its default limit on either side).
+inline constexpr int64_t kMaxPreviewSide = 1000000;
 
 enum class TextPreviewError {
   kNone,
@@ -22,6 +24,7 @@ enum class TextPreviewError {
   kNotUtf8,    // bytes that are not UTF-8
   kNothing,    // no character to draw on any line
   kTooLarge,   // more than kMaxPreviewPixels pixels
+  kTooWide,    // wider or taller than kMaxPreviewSide pixels
 };
 
 struct TextPreviewFacts {
