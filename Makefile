@@ -44,7 +44,8 @@ fuzz-run:
 
 test: deps
 	@$(MAKE) --no-print-directory build asan-tests fuzz-run WERROR=ON
-	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
+	@cd $(BUILD) && status=0 && { ctest -j $(JOBS) --output-on-failure || status=$$?; } && \
+	  $(CURDIR)/scripts/skipped-tests.sh Testing/Temporary/LastTest.log && exit $$status
 
 bench: deps
 	@$(MAKE) --no-print-directory build
@@ -54,10 +55,14 @@ screenshot: build
 	./scripts/screenshot.sh $(BUILD)/glimmerdot docs/screenshot.png
 
 # Both programs, the desktop entry, the icon and the manual pages under PREFIX;
-# DESTDIR stages them for a package.
+# DESTDIR stages them for a package. It builds nothing, so that installing as
+# root leaves no root-owned files in the build folder: make build comes first,
+# and the list of installed files that cmake writes there gets the folder's owner.
 PREFIX ?= /usr/local
-install: build
+install:
+	@[ -f $(BUILD)/CMakeCache.txt ] || { echo "Nothing is built in $(BUILD)/: run make build first (as yourself), then install" >&2; exit 1; }
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@[ "$$(id -u)" -ne 0 ] || chown --reference=$(BUILD) $(BUILD)/install_manifest.txt
 
 # The Debian packages in $(DEB_BUILD)/, built from a copy of the source once
 # the build dependencies that debian/control declares are installed.
@@ -65,7 +70,7 @@ DEB_BUILD ?= build-deb
 .PHONY: deb
 deb:
 	@./scripts/install-build-deps.sh
-	@./scripts/build-deb.sh $(DEB_BUILD)
+	@DEB_BUILD_OPTIONS="parallel=$(JOBS) $${DEB_BUILD_OPTIONS:-}" ./scripts/build-deb.sh $(DEB_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

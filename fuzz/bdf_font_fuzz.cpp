@@ -1,5 +1,5 @@
 // Reading any text as a BDF font, in both placements: either a refusal that
-// names what is wrong and where, or a sheet that to-bdf writes and the reader
+// names what is wrong and where, in words harmless on a terminal, or a sheet that to-bdf writes and the reader
 // takes back unchanged.
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "convert/fonts/bdf_font.h"
+#include "harmless_message.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ReadBdfFont(text, place, sheet, facts)) {
       // Every refusal has its kind and a line of the text to point at.
       if (facts.error == BdfError::kNone) std::abort();
-      if (facts.line < 0 || facts.line > LineCount(text)) std::abort();
-      if (facts.error != BdfError::kNoStartFont && facts.line < 1) std::abort();
+      if (!HarmlessMessage(DescribeBdfError(facts, place), 1000)) std::abort();
+      if (facts.line < 1 || facts.line > LineCount(text)) std::abort();
       if (facts.error == BdfError::kTooLarge && (facts.outside_code < 0 || facts.outside_code > 127))
         std::abort();
       continue;

@@ -1,7 +1,7 @@
 // Reading any bytes as an export in any format, layout and range of the
 // table (chosen by the first two bytes): a file that is taken gives a sheet
 // whose own export is taken again and gives the same sheet, and a refusal
-// names a place in a text.
+// names a place in a text in words harmless on a terminal.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "convert/exports/export_formats.h"
+#include "harmless_message.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::memcmp(again.bytes, sheet.bytes, sizeof sheet.bytes) != 0) std::abort();
     return 0;
   }
-  if (error.kind == ExportError::kNone || DescribeExportError(error).empty()) std::abort();
+  if (error.kind == ExportError::kNone || !HarmlessMessage(DescribeExportError(error), 1000)) std::abort();
   if (format.text && (error.line < 1 || error.column < 1)) std::abort();
   return 0;
 }

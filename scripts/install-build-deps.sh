@@ -9,8 +9,7 @@ if command -v dpkg-checkbuilddeps >/dev/null && dpkg-checkbuilddeps 2>/dev/null;
 fi
 
 echo "Installing the build dependencies of debian/control"
-export DEBIAN_FRONTEND=noninteractive
-# sudo drops the environment: the variable goes through env.
-if [ "$(id -u)" -eq 0 ]; then as_root=""; else as_root="sudo env DEBIAN_FRONTEND=noninteractive"; fi
+missing_words="The build dependencies of debian/control are not all installed."
+. ./scripts/as_root.sh
 $as_root apt-get update -qq
 $as_root apt-get build-dep -y -qq --no-install-recommends ./

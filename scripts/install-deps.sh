@@ -24,24 +24,8 @@ done
 [ -z "$missing" ] && exit 0
 
 echo "Installing:$missing"
-export DEBIAN_FRONTEND=noninteractive
-if [ "$(id -u)" -eq 0 ]; then
-  as_root=""
-else
-  # sudo drops the environment: the variable goes through env.
-  as_root="sudo env DEBIAN_FRONTEND=noninteractive"
-  if ! command -v sudo >/dev/null 2>&1; then
-    echo "These Debian packages are missing:$missing" >&2
-    echo "Installing them needs root: sudo is not installed. Run this as root, or install" >&2
-    echo "sudo and give your user the right to run apt-get with it." >&2
-    exit 1
-  fi
-  if ! sudo -v; then
-    echo "These Debian packages are missing:$missing" >&2
-    echo "sudo refused: your user needs the right to run apt-get with sudo, or run this as root." >&2
-    exit 1
-  fi
-fi
+missing_words="These Debian packages are missing:$missing"
+. "$(dirname "$0")/as_root.sh"
 $as_root apt-get update -qq
 # shellcheck disable=SC2086
 $as_root apt-get install -y -qq $missing

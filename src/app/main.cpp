@@ -8,6 +8,7 @@
 #include "app/event_queue.h"
 #include "app/main_window_gtk.h"
 #include "app/sheet_canvas_gtk.h"
+#include "common/message_words.h"
 #include "editor/draw_sheet.h"
 #include "editor/pointer_editing.h"
 
@@ -29,7 +30,7 @@ int CannotOpenDisplay() {
                  "glimmerdot: cannot open the X display \"%s\".\n"
                  "Check that this X server runs and lets you in, or name another with DISPLAY "
                  "or --display.\n",
-                 named);
+                 QuoteInput(named, kMaxQuotedPath).c_str());  // a display may name a socket path
   return EXIT_FAILURE;
 }
 

@@ -4,6 +4,24 @@
 
 #include "convert/glyphs/utf8_decode.h"
 
+bool ShownAsIs(uint32_t code) {
+  if (code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F)) return false;
+  if (code == 0x061C || code == 0x200E || code == 0x200F) return false;
+  if (code >= 0x2028 && code <= 0x202E) return false;
+  if (code >= 0x2066 && code <= 0x2069) return false;
+  return true;
+}
+
+namespace {
+
+void AppendEscapedByte(std::string& shown, char byte) {
+  char escaped[8];
+  std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(byte));
+  shown += escaped;
+}
+
+}  // namespace
+
 std::string QuoteInput(std::string_view text, size_t limit) {
   std::string shown;
   size_t characters = 0;
@@ -11,21 +29,17 @@ std::string QuoteInput(std::string_view text, size_t limit) {
     if (characters == limit) return shown + "…";
     const size_t start = pos;
     uint32_t code = 0;
-    if (DecodeUtf8(text, pos, code) && code >= 0x20 && code != 0x7F && (code < 0x80 || code > 0x9F)) {
-      if (code == '\\') shown += '\\';
-      shown.append(text.substr(start, pos - start));
+    if (!DecodeUtf8(text, pos, code)) {
+      // A byte that starts no character: that byte alone.
+      AppendEscapedByte(shown, text[pos++]);
       continue;
     }
-    // A control character, or a byte that starts no character: one byte shown.
-    pos = start + 1;
-    char escaped[8];
-    std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(text[start]));
-    shown += escaped;
-    if (code >= 0x80 && code <= 0x9F) {  // C1 controls are two bytes in UTF-8
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(text[start + 1]));
-      shown += escaped;
-      pos = start + 2;
+    if (!ShownAsIs(code)) {
+      for (size_t i = start; i < pos; ++i) AppendEscapedByte(shown, text[i]);
+      continue;
     }
+    if (code == '\\') shown += '\\';
+    shown.append(text.substr(start, pos - start));
   }
   return shown;
 }

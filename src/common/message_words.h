@@ -11,10 +11,17 @@
 inline constexpr size_t kMaxQuotedCharacters = 40;
 inline constexpr size_t kMaxQuotedPath = 4096;
 
-// `text` as it may be shown: control characters, DEL and bytes that are not
-// UTF-8 as \xHH, a backslash as \\, and cut after `limit` characters with
-// "…". No quotes are added.
+// `text` as it may be shown on a terminal: each byte of a control character
+// (C0, DEL, C1), of a line or paragraph separator or of a mark or override of
+// text direction, and each byte that is not UTF-8, as \xHH; a backslash as
+// \\; cut after `limit` characters (an escaped one counts as one) with "…".
+// No quotes are added.
 std::string QuoteInput(std::string_view text, size_t limit = kMaxQuotedCharacters);
+
+// False for a character that would act on a terminal or change how the rest
+// of the line reads: C0 and C1 controls, DEL, the line and paragraph
+// separators, and the marks and overrides of text direction.
+bool ShownAsIs(uint32_t code);
 
 // The same between single quotes: 'text'.
 std::string Quoted(std::string_view text);

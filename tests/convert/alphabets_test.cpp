@@ -322,7 +322,7 @@ TEST(ConvertAlphabets, TwoSheetsGoOutAndComeBackInEveryFormatAndCheckSeesTheUppe
         << format;
     const RunResult differs = Convert({"check", dir / "low.chr", out, "--upper", dir / "changed.chr", "--format", format});
     EXPECT_EQ(differs.status, 1) << format;
-    EXPECT_TRUE(differs.out.starts_with("200 (0xC8)\n")) << format << ": " << differs.out.substr(0, 40);
+    EXPECT_TRUE(differs.out.starts_with("font     | file\n200 (0xC8)\n")) << format << ": " << differs.out.substr(0, 40);
   }
   EXPECT_EQ(ReadWholeFile(dir / "font.bin").size(), 2048u);
   const std::string u8x8 = ReadWholeFile(dir / "font.u8x8");

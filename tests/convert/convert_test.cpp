@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 #include "convert/fonts/sheet_image.h"
 #include "editor/sheet_render.h"
@@ -50,7 +51,13 @@ TEST(ConvertExport, WritesWhatTheEditorsExportWritesForTheSameFile) {
     const RunResult to_stdout = Convert({"export", dir / "font.chr"});
     EXPECT_EQ(to_stdout.status, 0) << to_stdout.err;
     EXPECT_EQ(to_stdout.out, expected) << size << " bytes";
-    EXPECT_EQ(to_stdout.err, "");
+    // Any other size than 1024 says so in one note.
+    const std::map<size_t, std::string> notes = {
+        {1024u, ""},
+        {10u, " is 10 bytes, not 1024: glyph 1 is cut short, glyphs 2..127 are empty"},
+        {0u, " is 0 bytes, not 1024: glyphs 0..127 are empty"},
+        {2000u, " is 2000 bytes, not 1024: only its first 1024 are read"}};
+    EXPECT_EQ(to_stdout.err, notes.at(size).empty() ? "" : "note: " + (dir / "font.chr") + notes.at(size) + "\n");
 
     ASSERT_TRUE(WriteWholeFile(dir / "font.txt", std::string(9000, 'x')));  // longer, replaced
     const RunResult to_file = Convert({"export", dir / "font.chr", "-o", dir / "font.txt"});
@@ -148,13 +155,13 @@ TEST(ConvertCheck, PassesOnAFreshExportAndNamesExactlyTheChangedGlyphs) {
   EXPECT_EQ(GlyphNumbersIn(stale.out), "3 (0x03)\n16 (0x10)\n127 (0x7F)\n");
   // Each number is followed by the font's picture beside the file's.
   const GlyphSheet now = SheetOf(font), then = SheetOf(RandomFont(5));
-  std::string pictures;
+  std::string pictures = "font     | file\n";
   for (int n : {3, 16, 127}) {
     pictures += std::to_string(n) + (n == 3 ? " (0x03)\n" : n == 16 ? " (0x10)\n" : " (0x7F)\n");
     for (int y = 0; y < 8; ++y) {
       for (const GlyphSheet* sheet : {&now, &then}) {
         for (int x = 0; x < 8; ++x) pictures += (sheet->bytes[n % 16][n / 16][x] >> y & 1) ? '#' : '.';
-        pictures += sheet == &now ? "  " : "\n";
+        pictures += sheet == &now ? " | " : "\n";
       }
     }
   }
@@ -342,6 +349,23 @@ TEST(ConvertCommandLine, HelpVersionAndBadUsage) {
 // commands that use them, and only then: loading them would cost every other
 // command a good part of its run time. The dynamic loader's own report
 // (LD_DEBUG) names every library it loads.
+// A converter whose library module is missing still runs the commands that
+// need neither library, and the others name the module they lack.
+TEST(ConvertLibraries, AMissingModuleIsNamedByTheCommandsThatNeedIt) {
+  TempDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "font.chr", RandomFont(8)));
+  ASSERT_EQ(Convert({"render", dir / "font.chr", "-o", dir / "sheet.png"}).status, 0);
+  ASSERT_TRUE(std::filesystem::create_directory(dir / "bin"));
+  std::filesystem::copy_file(GLIMMERDOT_CONVERT, dir / "bin/glimmerdot-convert");
+  const std::string lonely = dir / "bin/glimmerdot-convert";
+  EXPECT_EQ(RunTool({lonely, "export", dir / "font.chr", "-o", dir / "font.txt"}).status, 0);
+  const RunResult png = RunTool({lonely, "from-png", dir / "sheet.png", "-o", dir / "back.chr"});
+  EXPECT_EQ(png.status, 2);
+  EXPECT_NE(png.err.find(": cannot find the converter's library module " + (dir / "bin/")), std::string::npos)
+      << png.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "back.chr"));
+}
+
 TEST(ConvertLibraries, OnlyTheCommandsThatNeedZlibLibpngOrFreeTypeLoadThem) {
   TempDir dir;
   ASSERT_TRUE(WriteWholeFile(dir / "font.chr", RandomFont(8)));
@@ -409,6 +433,20 @@ TEST(ConvertOutput, AFailedWriteIsReportedAndSpoilsNothing) {
   EXPECT_EQ(folder.status, 2);
   EXPECT_EQ(folder.err, "glimmerdot-convert: " + dir.path + " is a folder or a device, not a file or a pipe\n");
   EXPECT_EQ(NamesIn(dir.path), (std::vector<std::string>{"font.chr"}));
+
+  // A write cut off by a file-size limit of 512 bytes (SIGXFSZ ignored, so the
+  // write fails with EFBIG): a new file is not created, an old one keeps its
+  // contents, and the message says which.
+  ASSERT_TRUE(WriteWholeFile(dir / "old.txt", "old"));
+  for (const auto& [name, says] : {std::pair{"new.txt", " was not created\n"}, {"old.txt", " keeps its old contents\n"}}) {
+    const RunResult limited = RunTool({"sh", "-c", "trap '' XFSZ; ulimit -f 1; exec \"$@\"", "sh", GLIMMERDOT_CONVERT,
+                                       "export", dir / "font.chr", "-o", dir / name});
+    EXPECT_EQ(limited.status, 2);
+    EXPECT_EQ(limited.err, "glimmerdot-convert: writing " + (dir / name) + " failed: File too large; " + (dir / name) +
+                               says) << name;
+  }
+  EXPECT_EQ(NamesIn(dir.path), (std::vector<std::string>{"font.chr", "old.txt"}));
+  EXPECT_EQ(ReadWholeFile(dir / "old.txt"), "old");
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST(ConvertFromFont, TakesX11PcfFontsStraightAsPcf2bdfThenFromBdfDoes) {
       SCOPED_TRACE(std::string(name) + " --place " + place);
       const RunResult direct = Convert({"from-font", pcf, "-o", dir / "direct.chr", "--place", place});
       ASSERT_EQ(direct.status, 0) << direct.err;
-      EXPECT_EQ(direct.err, "glimmerdot-convert: " + pcf + ": missing: U+0001-U+001F, U+007F (left empty)\n");
+      EXPECT_EQ(direct.err, "note: " + pcf + ": missing: U+0001-U+001F, U+007F (left empty)\n");
       const RunResult via_bdf = Convert({"from-bdf", dir / "font.bdf", "-o", dir / "via.chr", "--place", place});
       ASSERT_EQ(via_bdf.status, 0) << via_bdf.err;
       const std::string font = ReadWholeFile(dir / "direct.chr");
@@ -112,7 +112,7 @@ TEST(ConvertFromFont, MisakisStrikeEqualsItsOutlineAtEightPixelsWithAsciiAtItsCo
     words.insert(words.end(), size.begin(), size.end());
     const RunResult result = Convert(words);
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.err, "glimmerdot-convert: " + kMisaki + ": missing: U+0000-U+001F, U+007F (left empty)\n");
+    EXPECT_EQ(result.err, "note: " + kMisaki + ": missing: U+0000-U+001F, U+007F (left empty)\n");
     const std::string font = ReadWholeFile(dir / "misaki.chr");
     const Drawn outline = DrawWithFreeType(kMisaki, true, 8);
     EXPECT_EQ(outline.cut.count(), 0u);
@@ -245,7 +245,7 @@ TEST(ConvertFromTable, SdlGfxsFontReadFromItsHeaderIsWhatSdlGfxDraws) {
   const RunResult result = Convert({"from-table", kSdlGfxFont, "-o", dir / "sdl.chr", "--layout", "rows",
                                     "--array", "gfxPrimitivesFontdata"});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.err, "glimmerdot-convert: " + kSdlGfxFont + ": 128 glyphs outside codes 0..127 skipped\n");
+  EXPECT_EQ(result.err, "note: " + kSdlGfxFont + ": 128 glyphs outside codes 0..127 skipped\n");
   ASSERT_EQ(Convert({"render", dir / "sdl.chr", "-o", dir / "sdl.png"}).status, 0);
   RgbImage canvas;
   ASSERT_TRUE(LoadPng(dir / "sdl.png", canvas));

@@ -89,7 +89,8 @@ TEST(ConvertFromBdf, TakesTheX11MiscFontsPixelForPixelInBothPlacements) {
       const std::string what = std::string(name) + " --place " + place;
       const RunResult result = Convert({"from-bdf", bdf, "-o", dir / "font.chr", "--place", place});
       ASSERT_EQ(result.status, 0) << what << ": " << result.err;
-      // The many glyphs beyond ASCII are skipped, on one line.
+      // The many glyphs beyond ASCII are skipped, on one line: a note, no error.
+      EXPECT_TRUE(result.err.starts_with("note: " + bdf + ": ")) << result.err;
       EXPECT_NE(result.err.find("glyphs outside codes 0..127 skipped"), std::string::npos) << result.err;
       EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
       const std::string font = ReadWholeFile(dir / "font.chr");
@@ -257,7 +258,7 @@ TEST(ConvertFromPsf, ByCharacterPutsLat15sAsciiAtItsCodesAndListsTheMissing) {
   ASSERT_TRUE(Exists(psf_gz)) << "console-setup-linux is not installed";
   const RunResult result = Convert({"from-psf", psf_gz, "-o", dir / "char.chr", "--by-character"});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.err, "glimmerdot-convert: " + psf_gz + ": missing: U+0000-U+001F, U+007F (left empty)\n");
+  EXPECT_EQ(result.err, "note: " + psf_gz + ": missing: U+0000-U+001F, U+007F (left empty)\n");
   const std::string by_character = ReadWholeFile(dir / "char.chr");
   ASSERT_EQ(by_character.size(), 1024u);
 
@@ -284,7 +285,7 @@ TEST(ConvertFromPsf, ByCharacterFollowsThePsf2FontsTableNotItsOrder) {
   ASSERT_TRUE(WriteWholeFile(dir / "font.psf.gz", gzip.out));
   const RunResult result = Convert({"from-psf", dir / "font.psf.gz", "-o", dir / "font.chr", "--by-character"});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.err, "glimmerdot-convert: " + (dir / "font.psf.gz") + ": missing: U+0051 (left empty)\n");
+  EXPECT_EQ(result.err, "note: " + (dir / "font.psf.gz") + ": missing: U+0051 (left empty)\n");
   const std::string chr = ReadWholeFile(dir / "font.chr");
   ASSERT_EQ(chr.size(), 1024u);
   int wrong = 0;
@@ -365,7 +366,8 @@ TEST(ConvertFromPng, RefusesAThirdColourAHalfDarkSquareAndOtherSizesSayingWhere)
   EXPECT_EQ(red.status, 2);
   EXPECT_EQ(red.err, "glimmerdot-convert: " + (dir / "red.png") +
                          ": glyph 37, pixel (6, 1): its square is not wholly one of the sheet's pixel colours "
-                         "(image pixel " + std::to_string(left) + ", " + std::to_string(top) + " is #FF0000)\n");
+                         "(image pixel " + std::to_string(left) + ", " + std::to_string(top) + " is #FF0000); "
+                         "--threshold auto (or --threshold N) reads a blurred or hand-painted picture\n");
 
   // A 256 x 128 sheet with the left half of one square dark.
   ASSERT_TRUE(WriteWholeFile(dir / "sheet.pbm", PlainPbm(EncodeFont(sheet))));

@@ -18,6 +18,7 @@
 #include "files/font_file.h"
 #include "intel_hex.h"
 #include "convert_run.h"
+#include "gpsim_ram.h"
 #include "run_tool.h"
 #include "sheet_fixture.h"
 #include "temp_dir.h"
@@ -407,32 +408,13 @@ TEST(ExportFormats, APic16ProgramInGpsimReadsItsGlyphsThroughTheTable) {
       std::vector<std::string> words = {"export", dir / "font.chr", "-o", dir / "font.inc", "--format", format};
       if (label) words.insert(words.end(), {"--name", "table", "--comments"});
       ASSERT_EQ(Convert(words).status, 0);
-      ASSERT_TRUE(WriteWholeFile(dir / "main.asm", LookupProgram(glyphs, label)));
-      ASSERT_TRUE(WriteWholeFile(dir / "run.stc", "load main.cod\nbreak e done\nrun\ndump r\nquit\n"));
-      const RunResult gpasm = RunTool({"gpasm", "-q", "main.asm"}, "", dir.path);
-      ASSERT_EQ(gpasm.status, 0) << gpasm.out << gpasm.err;
-      const RunResult gpsim = RunTool({"gpsim", "-i", "-c", "run.stc"}, "", dir.path);
-      ASSERT_EQ(gpsim.status, 0) << gpsim.err;
-      // RAM dump lines: "0020:  55 a7 00 ...", sixteen bytes each.
-      std::map<int, int> ram;
-      size_t start = 0;
-      for (size_t end; (end = gpsim.out.find('\n', start)) != std::string::npos; start = end + 1) {
-        const std::string line = gpsim.out.substr(start, end - start);
-        unsigned address = 0;
-        int used = 0;
-        if (std::sscanf(line.c_str(), "%4x:%n", &address, &used) != 1 || used != 5) continue;
-        for (int i = 0; i < 16; ++i) {
-          unsigned value = 0;
-          int taken = 0;
-          if (std::sscanf(line.c_str() + used, " %2x%n", &value, &taken) != 1) break;
-          used += taken;
-          ram[static_cast<int>(address) + i] = static_cast<int>(value);
-        }
-      }
+      const GpsimRun run = RunInGpsim(dir.path, LookupProgram(glyphs, label));
+      ASSERT_EQ(run.problem, "");
+      std::map<int, int> ram = run.ram;
       int at = 0x20;
       for (int n : glyphs)
         for (int k = 0; k < 8; ++k, ++at) {
-          ASSERT_TRUE(ram.count(at)) << "no RAM 0x" << std::hex << at << " in the dump:\n" << gpsim.out;
+          ASSERT_TRUE(ram.count(at)) << "no RAM 0x" << std::hex << at << " in the dump";
           EXPECT_EQ(ram[at], static_cast<uint8_t>(font[8 * n + k])) << "glyph " << n << " byte " << k;
         }
     }
@@ -499,10 +481,13 @@ TEST(ExportFormats, EveryFormatAndLayoutReadsBackAndChecks) {
       ASSERT_TRUE(WriteWholeFile(dir / "font.chr", edited));
       const RunResult stale = Convert(check);
       EXPECT_EQ(stale.status, 1) << stale.err;
+      // A header, the glyph's number and character, then the two pictures.
       char number[32];
-      std::snprintf(number, sizeof number, "%d (0x%02X)\n", changed, changed);
-      EXPECT_EQ(stale.out.substr(0, stale.out.find('\n') + 1), number);
-      EXPECT_EQ(stale.out.size(), std::string(number).size() + 8 * 19) << "one glyph, two pictures";
+      std::snprintf(number, sizeof number, changed >= 32 && changed < 127 ? "%d (0x%02X) '%c'\n" : "%d (0x%02X)\n",
+                    changed, changed, changed);
+      const std::string header = "font     | file\n";
+      EXPECT_EQ(stale.out.substr(0, header.size() + std::string(number).size()), header + number);
+      EXPECT_EQ(stale.out.size(), header.size() + std::string(number).size() + 8 * 20) << "one glyph, two pictures";
     }
   }
 }

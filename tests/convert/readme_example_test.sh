@@ -37,7 +37,8 @@ printf 'x' | dd of=font.chr bs=1 seek=80 conv=notrunc 2>/dev/null
 if make -s check-font >check.log 2>&1; then fail "check-font passed on a stale export"; fi
 grep -qx '10 (0x0A)' check.log || fail "check-font did not name glyph 10: $(cat check.log)"
 # The font's glyph 10 beside the export's: 'x' (0x78) is pixel column 0 with rows 3 to 6 on.
-grep -qx '\.\.\.\.\.\.\.\.  \.\.\.\.\.\.\.\.' check.log || fail "no picture rows in: $(cat check.log)"
-[ "$(grep -c '^#\.\.\.\.\.\.\.  \.\.\.\.\.\.\.\.$' check.log)" -eq 4 ] ||
+grep -qx 'font     | file' check.log || fail "no header above the pictures in: $(cat check.log)"
+grep -qx '\.\.\.\.\.\.\.\. | \.\.\.\.\.\.\.\.' check.log || fail "no picture rows in: $(cat check.log)"
+[ "$(grep -c '^#\.\.\.\.\.\.\. | \.\.\.\.\.\.\.\.$' check.log)" -eq 4 ] ||
   fail "glyph 10 is not drawn beside the export's: $(cat check.log)"
 echo "readme example: export (dt and C), render, from-font (PCF, TrueType, clipped), render --text and check work; a stale export fails the check"

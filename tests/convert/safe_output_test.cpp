@@ -323,7 +323,7 @@ TEST(ConvertOutput, AFailedWriteSaysWhetherAnOldFileIsKeptOrNoneWasMade) {
     const std::string target = full + "/" + name;
     const RunResult run = Convert({"export", dir / "font.chr", "-o", target});
     EXPECT_EQ(run.status, 2);
-    const std::string outcome = name == "old.txt" ? target + " keeps its old contents" : "no file was made";
+    const std::string outcome = name == "old.txt" ? target + " keeps its old contents" : target + " was not created";
     EXPECT_EQ(run.err, "glimmerdot-convert: writing " + target + " failed: No space left on device; " + outcome + "\n");
   }
   EXPECT_EQ(ReadWholeFile(full + "/old.txt"), "old\n");

@@ -113,7 +113,7 @@ TEST(ConvertTransform, BadCommandLinesExitTwoNamingTheArgumentAndWriteNothing) {
       {{in, "-o", out, "invert", "shift-up"}, "shift-up needs a number of pixels (1 to 7)"},
       {{in, "-o", out, "shift-up", "8"}, "shift-up 8: shift-up moves by 1 to 7 pixels"},
       {{in, "-o", out, "rotate", "45"}, "rotate 45: rotate turns by 90, 180 or 270"},
-      {{in, "-o", out, "--glyphs", "0-128", "bold"}, "--glyphs 0-128: 128 is outside the glyphs 0..127"},
+      {{in, "-o", out, "--glyphs", "0-128", "bold"}, "--glyphs 0-128: 128 is past the last glyph, 127"},
       {{in, "-o", out, "--glyphs", "'a',x", "bold"}, "--glyphs 'a',x: 'x' is not a glyph number"},
       {{in, "-o", out, "copy", "'a'-'z'", "120"}, "copy 'a'-'z' 120: the copy would run past glyph 127"},
       {{in, "-o", out}, "transform needs at least one operation"},

@@ -172,7 +172,7 @@ TEST(BdfFont, RefusesMalformedInputNamingTheLine) {
       {"missing ENDCHAR", "81\nENDCHAR\n", "81\n", BdfError::kMissingEndChar, 18},
       {"missing ENDFONT", "ENDFONT\n", "", BdfError::kMissingEndFont, 18},
       {"BITMAP outside a glyph", "CHARS 1\n", "CHARS 1\nBITMAP\n", BdfError::kOutOfPlace, 10},
-      {"a second box", "ENDCHAR\n", "ENDCHAR\nFONTBOUNDINGBOX 8 8 0 0\n", BdfError::kOutOfPlace, 19},
+      {"a second box", "ENDCHAR\n", "ENDCHAR\nFONTBOUNDINGBOX 8 8 0 0\n", BdfError::kGivenTwice, 19},
       {"glyph before the box", "FONTBOUNDINGBOX 8 8 0 -1\n", "", BdfError::kNoBoundingBox, 9},
       {"negative BBX width", "BBX 8 2 0 0", "BBX -8 2 0 0", BdfError::kBadNumber, 14},
       {"huge BBX height", "BBX 8 2 0 0", "BBX 8 99999999999 0 0", BdfError::kBadNumber, 14},
@@ -204,6 +204,69 @@ TEST(BdfFont, RefusesMalformedInputNamingTheLine) {
   EXPECT_EQ(facts.line, 18);
   EXPECT_EQ(facts.first_line, 10);
   EXPECT_EQ(facts.code, 65);
+}
+
+// `text` with its first `from` turned into `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// Faults a hostile or careless file holds, each named where it is and in its
+// own terms, with whatever of the file the message quotes made harmless.
+TEST(BdfFont, HostileInputIsNamedAtItsFaultAndQuotedHarmlessly) {
+  const std::string good = Bdf("8 8 0 -1", Glyph(65, "8 2 0 0", "FF\n81\n"), 1);
+  const std::string header = "STARTFONT 2.1\nFONTBOUNDINGBOX 8 8 0 0\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    BdfError error;
+    int line;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"ENCODING in hex", Replaced(good, "ENCODING 65", "ENCODING 0x41"), BdfError::kBadNumber, 11,
+       "glyph 'g65': ENCODING: the field '0x41' is not a whole number from -1 to 2147483647 (written in decimal)"},
+      {"ENCODING twice", Replaced(good, "ENCODING 65\n", "ENCODING 65\nENCODING 66\n"), BdfError::kGivenTwice, 12,
+       "glyph 65 (0x41): ENCODING given twice"},
+      {"BBX twice", Replaced(good, "BBX 8 2 0 0\n", "BBX 8 2 0 0\nBBX 8 1 0 0\n"), BdfError::kGivenTwice, 15,
+       "glyph 65 (0x41): BBX given twice"},
+      {"a second CHARS", Replaced(good, "CHARS 1\n", "CHARS 1\nCHARS 1\n"), BdfError::kGivenTwice, 10,
+       "CHARS given twice"},
+      {"ENDFONT among the properties", header + "STARTPROPERTIES 3\nFONT_ASCENT 7\nENDFONT\n",
+       BdfError::kPropertyCount, 5, "STARTPROPERTIES says 3 properties, but ENDFONT comes after 1"},
+      {"a glyph among the properties", header + "STARTPROPERTIES 2\nFONT_ASCENT 7\nSTARTCHAR A\n",
+       BdfError::kPropertyCount, 5, "STARTPROPERTIES says 2 properties, but STARTCHAR comes after 1"},
+      {"no ENDPROPERTIES", header + "STARTPROPERTIES 1\nFONT_ASCENT 7\nENDFONT\n", BdfError::kOutOfPlace, 5,
+       "ENDFONT cannot stand here: ENDPROPERTIES must come first"},
+      {"empty file", "", BdfError::kEmpty, 1, "the file is empty, not a BDF font"},
+      {"terminal codes in the version", "STARTFONT \x1B]0;owned\x07\x1B[2J\r\n", BdfError::kVersion, 1,
+       "STARTFONT \\x1B]0;owned\\x07\\x1B[2J: only BDF versions 2.1 and 2.2 are read"},
+      {"a version of 10 MB", "STARTFONT " + std::string(10 << 20, '2') + "\n", BdfError::kVersion, 1,
+       "STARTFONT " + std::string(40, '2') + "…: only BDF versions 2.1 and 2.2 are read"},
+      {"a name in no encoding", Replaced(Replaced(good, "STARTCHAR g65", "STARTCHAR \x1B[31mred\xFF\xC3"),
+                                         "ENCODING 65\n", ""),
+       BdfError::kNoEncoding, 14, "glyph '\\x1B[31mred\\xFF\\xC3': BITMAP of a glyph without ENCODING"},
+      {"a long name", Replaced(good, "STARTCHAR g65\nENCODING 65", "STARTCHAR " + std::string(1000, 'x') + "\nENCODING x"),
+       BdfError::kBadNumber, 11,
+       "glyph '" + std::string(40, 'x') + "…': ENCODING: the field 'x' is not a whole number from -1 to 2147483647 "
+       "(written in decimal)"},
+      {"no name", Replaced(good, "STARTCHAR g65\nENCODING 65", "STARTCHAR\nENCODING -2"), BdfError::kBadNumber, 11,
+       "a glyph without a name: ENCODING: the field '-2' is not a whole number from -1 to 2147483647 "
+       "(written in decimal)"},
+      {"a field of BEL and DEL", Replaced(good, "BBX 8 2 0 0", "BBX 8 \x07\x7F 0 0"), BdfError::kBadNumber, 14,
+       "glyph 65 (0x41): BBX: the field '\\x07\\x7F' is not a whole number from 0 to 32767 (written in decimal)"},
+  };
+  for (const Case& c : cases) {
+    GlyphSheet sheet;
+    BdfFacts facts;
+    EXPECT_FALSE(ReadBdfFont(c.text, CellPlace::kTop, sheet, facts)) << c.what;
+    EXPECT_EQ(facts.error, c.error) << c.what;
+    EXPECT_EQ(facts.line, c.line) << c.what;
+    EXPECT_EQ(DescribeBdfError(facts, CellPlace::kTop), c.message) << c.what;
+  }
 }
 
 TEST(BdfFont, WritesTheFontsHeaderAndEachGlyphInBdf21) {

@@ -93,8 +93,8 @@ TEST(ConvertArgs, RefusesUnusableCommandLines) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{}, "no command given"},
       {{"convert", "a.chr"}, "unknown command 'convert'"},
-      {{"export"}, "usage: glimmerdot-convert export FONT.chr [--upper UP.chr] [-o OUT] [--format F] [--layout L] [--range A-B] [--name ID] [--comments] [--charset NAME]"},
-      {{"export", "a.chr", "b.chr"}, "usage: glimmerdot-convert export FONT.chr [--upper UP.chr] [-o OUT] [--format F] [--layout L] [--range A-B] [--name ID] [--comments] [--charset NAME]"},
+      {{"export"}, "export needs FONT.chr: usage: glimmerdot-convert export FONT.chr [--upper UP.chr] [-o OUT] [--format F] [--layout L] [--range A-B] [--name ID] [--comments] [--charset NAME]"},
+      {{"export", "a.chr", "out.inc"}, "unexpected argument 'out.inc' (did you mean -o out.inc?): usage: glimmerdot-convert export FONT.chr [--upper UP.chr] [-o OUT] [--format F] [--layout L] [--range A-B] [--name ID] [--comments] [--charset NAME]"},
       {{"import", "a.txt"},
        "import needs -o OUT: usage: glimmerdot-convert import FILE -o FONT.chr [--upper-out UP.chr] "
        "[--format F] [--layout L] [--range A-B]"},
@@ -103,9 +103,9 @@ TEST(ConvertArgs, RefusesUnusableCommandLines) {
        "[--upper-out UP.chr] [--by-position | --by-character [--charset NAME] [--map ...]]"},
       {{"render", "a.chr"},
        "render needs -o OUT: usage: glimmerdot-convert render FONT.chr -o OUT.png [--scale N] "
-       "[--text TEXT [--upper UP.chr] [--charset NAME]]"},
+       "[--text TEXT [--upper UP.chr] [--charset NAME] | --plain]"},
       {{"check", "a.chr"},
-       "usage: glimmerdot-convert check FONT.chr FILE [--upper UP.chr] [--format F] [--layout L] [--range A-B]"},
+       "check needs FONT.chr and FILE: usage: glimmerdot-convert check FONT.chr FILE [--upper UP.chr] [--format F] [--layout L] [--range A-B]"},
       {{"check", "-", "-"}, "only one of the two files can be standard input"},
       {{"check", "a.chr", "a.txt", "-o", "x"}, "check writes no file: -o does not go with it"},
       {{"export", "a.chr", "-o"}, "-o needs a value"},
@@ -122,8 +122,8 @@ TEST(ConvertArgs, RefusesUnusableCommandLines) {
        "from-bdf needs -o OUT: usage: glimmerdot-convert from-bdf FONT.bdf -o FONT.chr "
        "[--upper-out UP.chr] [--place top|baseline] [--clip] [--charset NAME] [--map ...]"},
       {{"to-bdf", "a.chr", "b.chr", "-o", "a.bdf"},
-       "usage: glimmerdot-convert to-bdf FONT.chr -o FONT.bdf [--upper UP.chr] [--family NAME] [--charset NAME]"},
-      {{"from-png", "a.png"}, "from-png needs -o OUT: usage: glimmerdot-convert from-png SHEET.png -o FONT.chr"},
+       "unexpected argument 'b.chr': usage: glimmerdot-convert to-bdf FONT.chr -o FONT.bdf [--upper UP.chr] [--family NAME] [--charset NAME]"},
+      {{"from-png", "a.png"}, "from-png needs -o OUT: usage: glimmerdot-convert from-png SHEET.png -o FONT.chr [--threshold N|auto]"},
       {{"from-bdf", "a.bdf", "-o", "a.chr", "--place", "middle"}, "--place takes top or baseline"},
       {{"from-bdf", "a.bdf", "-o", "a.chr", "--place=top", "--place=top"}, "--place given twice"},
       {{"from-psf", "a.psf", "-o", "a.chr", "--place", "top"}, "--place goes only with from-bdf and from-font"},
@@ -263,14 +263,26 @@ TEST(ConvertArgs, ReadsTheExportOptions) {
     EXPECT_EQ(args.export_options.name, c.name) << line;
     EXPECT_EQ(args.export_options.comments, c.comments) << line;
   }
-  // Every range that is not A-B (or A) within 0..255 with A <= B, named in the message.
-  for (const char* range : {"9-3", "0-256", "-1-5", "a-b", "0x-5", "1-", "1-2-3", "0x100-0x101", "'\xC3\xA9'", ""}) {
+  // Every range that is not A-B (or A) within 0..255 with A <= B, with the part that is wrong.
+  const std::pair<const char*, std::string> ranges[] = {
+      {"127-32", "127-32 runs backwards"},
+      {"0-256", "256 is past the last glyph, 255"},
+      {"0x100-0x101", "0x100 is past the last glyph, 255"},
+      {"'\xC3\xA9'", "'\xC3\xA9' is no ASCII character"},
+      {"-1-5", "a glyph number is missing before '-'"},
+      {"a-b", "'a' is not a glyph number (decimal, 0x hex or a quoted character)"},
+      {"0x-5", "'0x' is not a glyph number (decimal, 0x hex or a quoted character)"},
+      {"1-", "a glyph number is missing at the end"},
+      {"1-2-3", "unexpected '-3' (numbers and ranges are separated by commas)"},
+      {"", "no glyph number given"},
+  };
+  for (const auto& [range, part] : ranges) {
     ConvertArgs args;
     std::string problem;
     const std::vector<std::string> words = {"export", "a.chr", "--range", range};
     EXPECT_FALSE(ParseConvertArgs(words, args, problem)) << range;
-    EXPECT_EQ(problem, "--range takes A-B or one glyph, numbers in decimal, 0x hex or a quoted character with 0 <= A <= B <= 127 (255 with the upper sheet), not '" +
-                           std::string(range) + "'");
+    EXPECT_EQ(problem, "--range " + (*range ? std::string(range) : "''") + ": " + part +
+                           " (--range takes A-B or one glyph, 0 <= A <= B <= 127, or 255 with the upper sheet)");
   }
   // Codes 128..255 are the upper sheet's.
   for (const char* range : {"0-128", "0x80-0x81"}) {

@@ -73,7 +73,7 @@ struct BadCase {
   const char* format;
   ExportOptions written, read;  // the options of export and of import
   std::function<void(std::string&)> spoil;
-  const char* message;  // the whole description, line and column first
+  std::string message;  // the description, line and column first, or its start
 };
 
 // Where `what` first stands in `text`.
@@ -128,6 +128,29 @@ TEST(ExportFormatTable, NamesTheLineAndColumnWhereAFileDepartsFromItsFormat) {
       {"glcdfont", plain, plain, [](std::string& t) { t.pop_back(); },
        "140:3: the file ends without the LF that ends every line"},
       {"bin", plain, ranged, [](std::string&) {}, "1024 bytes, where this export is 208 bytes"},
+      // Hostile files: empty, cut where a row's values are complete, named as
+      // no C array can be, and each fault named as it is.
+      {"c", plain, plain, [](std::string& t) { t.clear(); }, "1:1: the file is empty; an export has 140 lines"},
+      {"u8x8", plain, plain, [](std::string& t) { t.clear(); }, "1:1: the file is empty; an export has 141 lines"},
+      {"glcdfont", plain, plain, [](std::string& t) { t.clear(); }, "1:1: the file is empty; an export has 140 lines"},
+      {"dt", plain, plain, [](std::string& t) { t.clear(); }, "1:1: the file is empty; an export has 128 lines"},
+      {"c", plain, plain, [](std::string& t) { t.resize(At(t, " },")); },
+       "12:51: the file ends inside the line, after its 8 values, before \" },\""},
+      {"glcdfont", plain, plain, [](std::string& t) { t.resize(At(t, ",\n")); },
+       "12:31: the file ends inside the line, after its 5 values, before \",\""},
+      {"c", plain, plain, [](std::string& t) { t.resize(At(t, "0x") + 2); },
+       "12:7: the file ends inside the line, after 0 of its 8 values"},
+      {"c", Options(GlyphLayout::kColumns, 0, 127, "int", false), plain, [](std::string& t) { (void)t; },
+       "1:4: the name 'int' is a C keyword, which export does not take as --name"},
+      {"u8x8", plain, plain, [](std::string& t) { t.replace(3, 4, "void"); },
+       "1:4: the name 'void' is a C keyword, which export does not take as --name"},
+      {"dt", plain, plain, [](std::string& t) { t.insert(0, "while:\n"); },
+       "1:1: the name 'while' is a C keyword, which export does not take as --name"},
+      // The text that belongs there is the writer's own, but it holds the
+      // file's name: a name of 10,000 letters is not repeated whole.
+      {"c", Options(GlyphLayout::kColumns, 0, 127, std::string(10000, 'n'), false), plain,
+       [](std::string& t) { t[At(t, "#ifndef") + 9] = '-'; },
+       "4:10: expected \"" + std::string(160, 'N') + "…\" (as export writes it"},
   };
   GlyphSheet sheet = RandomSheet(3);
   for (int n = 0; n < kGlyphCount; ++n)
@@ -142,7 +165,7 @@ TEST(ExportFormatTable, NamesTheLineAndColumnWhereAFileDepartsFromItsFormat) {
     const GlyphSheet before = read;
     ExportParseError error;
     EXPECT_FALSE(ReadExport(*format, file, c.read, read, error)) << c.format << ": " << c.message;
-    EXPECT_EQ(DescribeExportError(error).substr(0, std::string(c.message).size()), c.message) << c.format;
+    EXPECT_EQ(DescribeExportError(error).substr(0, c.message.size()), c.message) << c.format;
     EXPECT_TRUE(SameSheet(read, before)) << c.format << ": the sheet changed";
   }
 }

@@ -113,7 +113,7 @@ TEST(ExportParse, NamesTheLineAndColumnOfEveryFault) {
       {"127 lines", [](std::string& t) { t.resize(LineStart(128)); }, 128, 1,
        ExportError::kTooFewLines, "128:1: the file ends after 127 lines; an export has 128"},
       {"empty text", [](std::string& t) { t.clear(); }, 1, 1, ExportError::kTooFewLines,
-       "1:1: the file ends after 0 lines; an export has 128"},
+       "1:1: the file is empty; an export has 128 lines"},
       {"non-ASCII digit", [](std::string& t) { t.replace(LineStart(7) + 8, 1, "\xC3\x9F"); }, 7, 9,
        ExportError::kExpectedDigit,
        "7:9: expected an upper-case hexadecimal digit (0-9, A-F), found byte 0xC3"},

@@ -221,9 +221,9 @@ TEST(PsfFontByCharacter, RefusesFontsWithoutOrWithADamagedTable) {
        PsfError::kNoUnicodeTable, nullptr},
       {"PSF1 table cut", Psf1File(0x02, 8, rows + Psf1Table(entries).substr(0, 4 * 100 + 1)),
        PsfError::kBadUnicodeTable,
-       "the PSF1 font's Unicode table is damaged at the entry of glyph 100 (it ends early)"},
+       "the PSF1 font's Unicode table is damaged at glyph 100's entry (it ends early)"},
       {"PSF2 table not UTF-8", Psf2File(with_table, rows + bad_utf8), PsfError::kBadUnicodeTable,
-       "the PSF2 font's Unicode table is damaged at the entry of glyph 7 (it ends early or is not "
+       "the PSF2 font's Unicode table is damaged at glyph 7's entry (it ends early or is not "
        "UTF-8)"},
       {"PSF1 8 x 16", Psf1File(0x02, 16, PsfRows(256, 8, 16, 24)), PsfError::kWrongSize, nullptr},
   };

@@ -80,8 +80,8 @@ TEST(TransformArgs, RefusesBadArgumentsNamingThem) {
   const std::string usage =
       "usage: glimmerdot-convert transform FONT.chr -o OUT.chr [--glyphs LIST] OPERATION...";
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"transform"}, usage},
-      {{"transform", "-o", "x"}, usage},
+      {{"transform"}, "transform needs FONT.chr: " + usage},
+      {{"transform", "-o", "x"}, "transform needs FONT.chr: " + usage},
       {{"transform", "f.chr", "invert"}, "transform needs -o OUT: " + usage},
       {{"transform", "f.chr", "-o", "x"}, "transform needs at least one operation: " + usage},
       {{"transform", "f.chr", "-o", "x", "--glyphs", "1"}, "transform needs at least one operation: " + usage},
@@ -105,20 +105,20 @@ TEST(TransformArgs, RefusesBadArgumentsNamingThem) {
       {{"transform", "f.chr", "-o", "x", "copy", "1-2"}, "copy needs a source A-B and a target C"},
       {{"transform", "f.chr", "-o", "x", "copy", "100-127", "120"},
        "copy 100-127 120: the copy would run past glyph 127 (to glyph 147)"},
-      {{"transform", "f.chr", "-o", "x", "copy", "'z'-'a'", "0"}, "copy 'z'-'a' 0: the range 'z'-'a' runs backwards"},
-      {{"transform", "f.chr", "-o", "x", "copy", "0-200", "0"}, "copy 0-200 0: 200 is outside the glyphs 0..127"},
+      {{"transform", "f.chr", "-o", "x", "copy", "'z'-'a'", "0"}, "copy 'z'-'a' 0: 'z'-'a' runs backwards"},
+      {{"transform", "f.chr", "-o", "x", "copy", "0-200", "0"}, "copy 0-200 0: 200 is past the last glyph, 127"},
       {{"transform", "f.chr", "-o", "x", "copy", "1", "2-3"},
        "copy 1 2-3: unexpected '-3' (numbers and ranges are separated by commas)"},
       {{"transform", "f.chr", "-o", "x", "copy", "1,2", "3"},
        "copy 1,2 3: unexpected ',2' (numbers and ranges are separated by commas)"},
       {{"transform", "f.chr", "-o", "x", "--glyphs", "0x41-0x5Z", "bold"},
        "--glyphs 0x41-0x5Z: '0x5Z' is not a glyph number (decimal, 0x hex or a quoted character)"},
-      {{"transform", "f.chr", "-o", "x", "--glyphs", "0-128", "bold"}, "--glyphs 0-128: 128 is outside the glyphs 0..127"},
-      {{"transform", "f.chr", "-o", "x", "--glyphs", "'é'", "bold"}, "--glyphs 'é': 'é' is outside the glyphs 0..127"},
+      {{"transform", "f.chr", "-o", "x", "--glyphs", "0-128", "bold"}, "--glyphs 0-128: 128 is past the last glyph, 127"},
+      {{"transform", "f.chr", "-o", "x", "--glyphs", "'é'", "bold"}, "--glyphs 'é': 'é' is no ASCII character"},
       {{"transform", "f.chr", "-o", "x", "--glyphs", "1,", "bold"}, "--glyphs 1,: a glyph number is missing at the end"},
       {{"transform", "f.chr", "-o", "x", "--glyphs", "1,,2", "bold"}, "--glyphs 1,,2: a glyph number is missing before ','"},
       {{"transform", "f.chr", "-o", "x", "--glyphs", "", "bold"}, "--glyphs '': no glyph number given"},
-      {{"transform", "f.chr", "-o", "x", "--glyphs", "9-3", "bold"}, "--glyphs 9-3: the range 9-3 runs backwards"},
+      {{"transform", "f.chr", "-o", "x", "--glyphs", "9-3", "bold"}, "--glyphs 9-3: 9-3 runs backwards"},
   };
   for (const auto& [words, message] : cases) {
     ConvertArgs args;

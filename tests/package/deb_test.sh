@@ -49,7 +49,6 @@ check_files "$editor_deb" "/usr/bin/glimmerdot
 /usr/share/doc/glimmerdot/copyright
 /usr/share/icons/hicolor/48x48/apps/glimmerdot.png
 /usr/share/icons/hicolor/scalable/apps/glimmerdot.svg
-/usr/share/lintian/overrides/glimmerdot
 /usr/share/man/man1/glimmerdot.1.gz
 /usr/share/metainfo/org.glimmerdot.glimmerdot.metainfo.xml"
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
@@ -120,9 +119,10 @@ head -c 1024 /dev/urandom >"$tmp/font.chr"
 "$root/usr/bin/glimmerdot-convert" from-font /usr/share/fonts/X11/misc/5x7.pcf.gz -o "$tmp/5x7.chr" 2>/dev/null &&
   [ "$(wc -c <"$tmp/5x7.chr")" -eq 1024 ] || fail "the packaged from-font failed"
 
-# No error, warning or info tag: each one that stays is explained in an
-# override file, and overridden tags are not shown.
-tags=$(lintian --info "$changes" 2>"$tmp/lintian.err") ||
+# No error, warning or info tag (I: tags shown too), and no override. lintian
+# leaves files of its own in TMPDIR: it gets the test's folder.
+mkdir "$tmp/lintian-tmp"
+tags=$(TMPDIR="$tmp/lintian-tmp" lintian --display-info "$changes" 2>"$tmp/lintian.err") ||
   fail "lintian failed: $tags $(cat "$tmp/lintian.err")"
 [ -z "$tags" ] || fail "lintian: $tags"
 

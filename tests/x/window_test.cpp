@@ -192,6 +192,8 @@ TEST(MainWindow, WithoutADisplayItSaysWhichAndExitsWithOne) {
       {{}, {"DISPLAY="}, "glimmerdot: cannot open the X display: DISPLAY is not set.\n"},
       {{}, {"DISPLAY=:999"}, "glimmerdot: cannot open the X display \":999\".\n"},
       {{"--display", ":998"}, {"DISPLAY=:999"}, "glimmerdot: cannot open the X display \":998\".\n"},
+      // A name that would clear the terminal reaches it escaped.
+      {{}, {"DISPLAY=:997\x1B[2J\x07"}, "glimmerdot: cannot open the X display \":997\\x1B[2J\\x07\".\n"},
   };
   for (const Case& c : cases) {
     TempDir home;

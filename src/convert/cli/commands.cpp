@@ -43,14 +43,15 @@ constexpr CommandInfo kCommands[] = {
      .options = "--upper-out --by-position --by-character --charset --map",
      .read_word = nullptr, .finish = FinishFromPsf, .run = RunFromPsf},
     {.name = "render",
-     .usage = "render FONT.chr -o OUT.png [--scale N] [--text TEXT [--upper UP.chr] [--charset NAME]]",
+     .usage = "render FONT.chr -o OUT.png [--scale N] [--text TEXT [--upper UP.chr] [--charset NAME] | --plain]",
      .help = "draw the font as the editor's canvas shows it, as a PNG image;\n"
              "--scale N (1 to 16) enlarges every pixel N times;\n"
              "--text TEXT draws TEXT with the font instead, as an 8-pixel-high\n"
              "display shows it (a newline starts a new line): ASCII, or with\n"
              "--charset encoded in that code page, codes 128..255 drawn from\n"
-             "--upper",
-     .inputs = 1, .output = OutputRule::kRequired, .options = "--scale --text --upper --charset --map",
+             "--upper; --plain draws the plain sheet that from-png reads,\n"
+             "black on white",
+     .inputs = 1, .output = OutputRule::kRequired, .options = "--scale --text --upper --charset --map --plain",
      .read_word = nullptr, .finish = FinishRender, .run = RunRender},
     {.name = "from-bdf",
      .usage = "from-bdf FONT.bdf -o FONT.chr [--upper-out UP.chr] [--place top|baseline] [--clip] [--charset NAME] [--map ...]",
@@ -107,11 +108,13 @@ constexpr CommandInfo kCommands[] = {
      .inputs = 1, .output = OutputRule::kRequired, .options = "--upper --charset --map --psf1",
      .read_word = nullptr, .finish = FinishTwoSheets, .run = RunToPsf},
     {.name = "from-png",
-     .usage = "from-png SHEET.png -o FONT.chr",
+     .usage = "from-png SHEET.png -o FONT.chr [--threshold N|auto]",
      .help = "read a picture of the sheet back: what render writes at any scale\n"
              "(1 to 16), or a plain sheet of 128 x 64 pixels times a whole factor\n"
-             "(16 x 8 cells of 8 x 8, dark pixels on)",
-     .inputs = 1, .output = OutputRule::kRequired, .options = "",
+             "(16 x 8 cells of 8 x 8, dark pixels on); each square wholly one\n"
+             "colour, unless --threshold N (0 to 255, or auto) takes a square as\n"
+             "on when its mean luma is below N",
+     .inputs = 1, .output = OutputRule::kRequired, .options = "--threshold",
      .read_word = nullptr, .finish = nullptr, .run = RunFromPng},
     {.name = "transform",
      .usage = "transform FONT.chr -o OUT.chr [--glyphs LIST] OPERATION...",

@@ -1,5 +1,6 @@
 #include "convert/cli/convert_args.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -79,6 +80,33 @@ bool ReadOption(std::span<const std::string> words, size_t& i, std::vector<const
   return option->apply(*value, parsed, problem);
 }
 
+// "FONT.chr and FILE": the files a command reads, as its usage names them.
+std::string InputNames(const CommandInfo& command) {
+  std::string_view rest = command.usage.substr(command.name.size());
+  std::string names;
+  for (size_t n = 0; n < command.inputs; ++n) {
+    rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+    const std::string_view name = rest.substr(0, rest.find(' '));
+    rest.remove_prefix(name.size());
+    if (n > 0) names += " and ";
+    names += name;
+  }
+  return names;
+}
+
+// A word after the command's files that it has no place for; the one that
+// was meant as the output is named as such.
+std::string UnexpectedArgument(const CommandInfo& command, std::span<const std::string> words,
+                               const std::string& word) {
+  bool output_given = false;
+  for (const std::string& other : words)
+    output_given = output_given || other == "-o" || other == "--output" || other.starts_with("--output=");
+  std::string problem = "unexpected argument " + Quoted(word);
+  if (command.output != OutputRule::kNone && !output_given)
+    problem += " (did you mean -o " + QuoteInput(word, kMaxQuotedPath) + "?)";
+  return problem + ": " + UsageLine(command);
+}
+
 }  // namespace
 
 bool ParseConvertArgs(std::span<const std::string> words, ConvertArgs& parsed, std::string& problem) {
@@ -102,14 +130,17 @@ bool ParseConvertArgs(std::span<const std::string> words, ConvertArgs& parsed, s
       operands_only = true;
     } else if (!operands_only && word != "-" && word.starts_with("-")) {
       if (!ReadOption(words, i, seen, parsed, problem)) return false;
-    } else if (parsed.inputs.size() < command.inputs || command.read_word == nullptr) {
+    } else if (parsed.inputs.size() < command.inputs) {
       parsed.inputs.push_back(word);
+    } else if (command.read_word == nullptr) {
+      problem = UnexpectedArgument(command, words, word);
+      return false;
     } else if (!command.read_word(words, i, parsed, problem)) {
       return false;
     }
   }
   if (parsed.inputs.size() != command.inputs) {
-    problem = UsageLine(command);
+    problem = std::string(command.name) + " needs " + InputNames(command) + ": " + UsageLine(command);
     return false;
   }
   if (command.output == OutputRule::kRequired && !parsed.output_given) {

@@ -26,6 +26,9 @@ struct ConvertArgs {
   ExportOptions export_options;
   bool text_given = false;          // render --text
   std::string text;
+  bool plain = false;               // render --plain
+  bool threshold_given = false;     // from-png --threshold: a luma, or kAutoThreshold
+  int threshold = 0;
   bool place_baseline = false;      // from-bdf and from-font --place baseline (top by default)
   bool clip = false;                // from-bdf and from-font --clip
   int size = 0;                     // from-font --size, pixels per em; 0: none given

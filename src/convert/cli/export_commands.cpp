@@ -1,8 +1,11 @@
 // export, import and check: the font against its export in any format.
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "common/message_words.h"
+#include "convert/cli/export_hints.h"
+#include "convert/cli/file_kinds.h"
 #include "convert/cli/handlers.h"
 #include "convert/cli/io.h"
 #include "convert/cli/two_sheets.h"
@@ -14,20 +17,36 @@ namespace {
 // Far beyond any export, with comments and in any format.
 constexpr size_t kMaxExportBytes = 1 << 20;
 
-// An export in the format and with the options of the command line, read
-// strictly; "-" reads standard input.
-bool ReadExportFile(const std::string& path, const ConvertArgs& args, TwoSheets& font) {
-  std::string text;
+// The whole text of an export; "-" reads standard input.
+bool ReadExportText(const std::string& path, std::string& text) {
   // One byte more than the limit tells a file at the limit from a larger one.
   if (!ReadUpTo(path, kMaxExportBytes + 1, text)) return false;
   if (text.size() > kMaxExportBytes) {
     Fail(NameOf(path) + ": larger than " + std::to_string(kMaxExportBytes) + " bytes, more than any export");
     return false;
   }
+  return true;
+}
+
+// The export read strictly in the format and with the options of the command
+// line; when it does not read, the error, then the options that would read it.
+bool ParseExportText(const std::string& path, const std::string& text, const ConvertArgs& args, TwoSheets& font) {
   ExportParseError error;
   if (ReadExport(*args.format, text, args.export_options, font, error)) return true;
   Fail(NameOf(path) + (error.line > 0 ? ":" : ": ") + DescribeExportError(error));
+  std::string hint = ExportHint(text, *args.format, args.export_options);
+  // No export at all, but plainly another kind of file: a font or a picture.
+  const std::optional<FileKind> kind = hint.empty() ? WrongFileKind(text) : std::nullopt;
+  if (kind && kind->command.starts_with("from-")) hint = "this is " + kind->name + ": use " + kind->command;
+  if (!hint.empty()) Fail(NameOf(path) + ": " + hint);
   return false;
+}
+
+// check FILE FONT.chr: the first is an export and the second no text at all.
+bool LooksSwapped(const std::string& font_bytes, const std::string& file_bytes) {
+  const std::optional<FileKind> first = WrongFileKind(font_bytes);
+  return first && first->export_text && !WrongFileKind(file_bytes) &&
+         file_bytes.find('\0') != std::string::npos;
 }
 
 // The glyph as 8 rows of '#' (on) and '.' (off), row y of them.
@@ -35,6 +54,12 @@ std::string PictureRow(const TwoSheets& font, int code, int y) {
   std::string row;
   for (int x = 0; x < kGlyphPixels; ++x) row += CodePixel(font, code, x, y) ? '#' : '.';
   return row;
+}
+
+// "66 (0x42) 'B'", or "10 (0x0A)" for a glyph that is no printable character.
+std::string GlyphTitle(int n) {
+  const std::string number = GlyphNumber(n);
+  return n >= 0x20 && n < 0x7F ? number + " '" + static_cast<char>(n) + "'" : number;
 }
 
 }  // namespace
@@ -77,13 +102,23 @@ int RunExport(const ConvertArgs& args) {
 
 int RunImport(const ConvertArgs& args) {
   TwoSheets font;
-  if (!ReadExportFile(args.inputs[0], args, font)) return kExitBad;
+  std::string text;
+  if (!ReadExportText(args.inputs[0], text) || !ParseExportText(args.inputs[0], text, args, font)) return kExitBad;
   return WriteTwoSheets(args, font);
 }
 
 int RunCheck(const ConvertArgs& args) {
+  const std::string& font_path = args.inputs[0];
+  const std::string& file_path = args.inputs[1];
+  std::string font_bytes, text;
+  if (!ReadFontBytes(font_path, font_bytes) || !ReadExportText(file_path, text)) return kExitBad;
+  if (LooksSwapped(font_bytes, text))
+    return Fail("check takes FONT.chr first, then FILE: " + NameOf(font_path) + " and " + NameOf(file_path) +
+                " look swapped (check " + NameOf(file_path) + " " + NameOf(font_path) + ")");
   TwoSheets font, exported;
-  if (!ReadTwoSheets(args, font) || !ReadExportFile(args.inputs[1], args, exported)) return kExitBad;
+  if (!FontFromBytes(font_path, std::move(font_bytes), font.lower) ||
+      (!args.upper.empty() && !ReadFont(args.upper, font.upper)) || !ParseExportText(file_path, text, args, exported))
+    return kExitBad;
   const ExportOptions& options = args.export_options;
   std::vector<int> differing;
   for (int n : DifferingGlyphs(font.lower, exported.lower))
@@ -91,15 +126,18 @@ int RunCheck(const ConvertArgs& args) {
   for (int n : DifferingGlyphs(font.upper, exported.upper))
     if (n + kGlyphCount >= options.first && n + kGlyphCount <= options.last) differing.push_back(n + kGlyphCount);
   if (differing.empty()) return kExitOk;
-  // Each glyph's number, then the font's picture beside the file's.
+  // Each glyph's number and character, then the font's picture beside the file's.
+  std::printf("%-8s | %s\n", "font", "file");
   for (int n : differing) {
-    std::printf("%s\n", GlyphNumber(n).c_str());
+    std::printf("%s\n", GlyphTitle(n).c_str());
     for (int y = 0; y < kGlyphPixels; ++y)
-      std::printf("%s  %s\n", PictureRow(font, n, y).c_str(), PictureRow(exported, n, y).c_str());
+      std::printf("%s | %s\n", PictureRow(font, n, y).c_str(), PictureRow(exported, n, y).c_str());
   }
   std::fflush(stdout);
   std::fprintf(stderr, "%s: %s does not match %s: %zu glyph%s differ%s\n", kProgram,
-               NameOf(args.inputs[1]).c_str(), NameOf(args.inputs[0]).c_str(), differing.size(),
+               NameOf(file_path).c_str(), NameOf(font_path).c_str(), differing.size(),
                differing.size() == 1 ? "" : "s", differing.size() == 1 ? "s" : "");
+  if (const std::optional<GlyphLayout> layout = MatchingLayout(text, *args.format, options, font))
+    Fail(NameOf(file_path) + ": it matches with --layout " + std::string(LayoutName(*layout)));
   return kExitDiffers;
 }

@@ -24,6 +24,17 @@ std::string FamilyOf(const ConvertArgs& args) {
   return std::filesystem::path(args.inputs[0]).stem().string();
 }
 
+// The way forward for a font too large for the cell: the other placement
+// when it fits so, and --clip, which keeps what falls inside.
+std::string TooLargeHint(const std::string& text, const BdfCodes& codes, const BdfFacts& facts, CellPlace place) {
+  if (facts.error != BdfError::kTooLarge) return {};
+  TwoSheets font;
+  BdfFacts other;
+  if (place == CellPlace::kTop && ReadBdfFont(text, CellPlace::kBaseline, codes, font, other))
+    return "; --place baseline fits it, and --clip cuts what falls outside the cell";
+  return "; --clip cuts what falls outside the cell";
+}
+
 }  // namespace
 
 int RunFromPsf(const ConvertArgs& args) {
@@ -40,7 +51,7 @@ int RunFromPsf(const ConvertArgs& args) {
                              : ReadPsfFont(psf, count, font, facts);
   if (error != PsfError::kNone) return Fail(NameOf(path) + ": " + DescribePsfError(error, facts));
   const std::string missing = args.by_character ? MissingCodes(args, found) : "";
-  if (!missing.empty()) Remark(path, "missing: " + missing + " (left empty)");
+  if (!missing.empty()) Note(NameOf(path) + ": missing: " + missing + " (left empty)");
   return WriteTwoSheets(args, font);
 }
 
@@ -56,12 +67,12 @@ int RunFromBdf(const ConvertArgs& args) {
   if (!ReadBdfFont(text, place, codes, font, facts, args.clip)) {
     const bool at_line = facts.error != BdfError::kTooLarge && facts.error != BdfError::kNotUnicode;
     const std::string at = at_line ? ":" + std::to_string(facts.line) : "";
-    return Fail(NameOf(path) + at + ": " + DescribeBdfError(facts, place));
+    return Fail(NameOf(path) + at + ": " + DescribeBdfError(facts, place) + TooLargeHint(text, codes, facts, place));
   }
   const std::string note = DescribeBdfNote(facts, place);
-  if (!note.empty()) Remark(path, note);
+  if (!note.empty()) Note(NameOf(path) + ": " + note);
   const std::string missing = by_character ? MissingCodes(args, facts.codes_found) : "";
-  if (!missing.empty()) Remark(path, "missing: " + missing + " (left empty)");
+  if (!missing.empty()) Note(NameOf(path) + ": missing: " + missing + " (left empty)");
   return WriteTwoSheets(args, font);
 }
 

@@ -54,7 +54,7 @@ int RunFromFont(const ConvertArgs& args) {
   PlaceFontGlyphs(glyphs, fit, sheet);
   if (fit.first_outside >= 0 && !fit.clip)
     return Fail(NameOf(path) + ": " + DescribeFontOutside(glyphs, fit, size));
-  for (const std::string& note : FontNotes(glyphs, fit)) Remark(path, note);
+  for (const std::string& note : FontNotes(glyphs, fit)) Note(NameOf(path) + ": " + note);
   return WriteOutput(args.output, EncodeFont(sheet));
 }
 
@@ -76,6 +76,6 @@ int RunFromTable(const ConvertArgs& args) {
   if (!ReadNumberTable(text, args.table, sheet, facts))
     return Fail(NameOf(path) + (facts.line > 0 ? ":" : ": ") + DescribeTableError(facts, args.table));
   if (facts.glyphs_skipped > 0)
-    Remark(path, Plural(facts.glyphs_skipped, "glyph", "glyphs") + " outside codes 0..127 skipped");
+    Note(NameOf(path) + ": " + Plural(facts.glyphs_skipped, "glyph", "glyphs") + " outside codes 0..127 skipped");
   return WriteOutput(args.output, EncodeFont(sheet));
 }

@@ -113,7 +113,8 @@ Report Bdf(std::string_view text, const std::string& path) {
 
 Report Png(const std::string& bytes, const std::string& path) {
   int width = 0, height = 0;
-  PngSize(bytes, width, height);
+  std::string problem;
+  if (!PngSize(bytes, width, height, problem)) return {"a PNG file that cannot be read: " + problem, {}, "from-png " + path + " -o FONT.chr"};
   const SheetImageSize size = ClassifySheetImage(width, height);
   Report report{"a PNG image of " + std::to_string(width) + " x " + std::to_string(height) + " pixels", {},
                 "from-png " + path + " -o FONT.chr"};

@@ -3,22 +3,29 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <span>
 
 #include "common/message_words.h"
+#include "convert/cli/file_kinds.h"
 #include "convert/cli/input_file.h"
 #include "convert/edges/gzip.h"
 #include "files/font_file.h"
 #include "files/safe_write.h"
+
+namespace {
+
+// How much of a supposed font file is looked at to tell what it is.
+constexpr size_t kMaxFontLook = 1 << 20;
+
+}  // namespace
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
   return kExitBad;
 }
 
-void Remark(const std::string& path, const std::string& message) {
-  std::fprintf(stderr, "%s: %s: %s\n", kProgram, NameOf(path).c_str(), message.c_str());
-}
+void Note(const std::string& message) { std::fprintf(stderr, "note: %s\n", message.c_str()); }
 
 std::string NameOf(const std::string& path) { return path == "-" ? "(standard input)" : QuoteInput(path, kMaxQuotedPath); }
 
@@ -61,11 +68,36 @@ bool ReadUncompressed(const std::string& path, size_t limit, std::string& bytes,
   return true;
 }
 
-bool ReadFont(const std::string& path, GlyphSheet& sheet) {
-  std::string text;
-  if (!ReadUpTo(path, kSheetSize, text)) return false;
-  DecodeFont(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), sheet);
+bool ReadFontBytes(const std::string& path, std::string& bytes) {
+  return ReadUpTo(path, kMaxFontLook + 1, bytes);
+}
+
+bool FontFromBytes(const std::string& path, std::string bytes, GlyphSheet& sheet) {
+  const bool cut = bytes.size() > kMaxFontLook;
+  if (cut) bytes.resize(kMaxFontLook);
+  std::optional<FileKind> kind = WrongFileKind(bytes);
+  if (kind && IsGzipped(bytes)) {
+    // What it holds names the command better than "gzip" does.
+    std::string plain, problem;
+    if (!cut && Gunzip(bytes, kMaxFontLook, plain, problem)) {
+      const std::optional<FileKind> inner = GzippedFileKind(plain);
+      kind = inner ? FileKind{"a gzip-compressed " + inner->name.substr(inner->name.find(' ') + 1), inner->command}
+                   : FileKind{"gzip-compressed data", "gunzip first"};
+    }
+  }
+  if (kind) {
+    Fail(DescribeWrongFile(NameOf(path), *kind));
+    return false;
+  }
+  const std::string size_note = DescribeFontSize(NameOf(path), bytes.size(), cut);
+  if (!size_note.empty()) Note(size_note);
+  DecodeFont(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), sheet);
   return true;
+}
+
+bool ReadFont(const std::string& path, GlyphSheet& sheet) {
+  std::string bytes;
+  return ReadFontBytes(path, bytes) && FontFromBytes(path, std::move(bytes), sheet);
 }
 
 int WriteOutput(const std::string& path, std::string_view contents) {
@@ -96,8 +128,8 @@ int WriteOutput(const std::string& path, std::string_view contents) {
                   Reason(facts.error) + "; " + name + " is unchanged");
     case WriteResult::kWriteFailed:
       if (facts.folder.empty()) return Fail("writing " + name + " failed" + Reason(facts.error));
-      return Fail("writing " + name + " failed" + Reason(facts.error) + "; " +
-                  (facts.existed ? name + " keeps its old contents" : std::string("no file was made")));
+      return Fail("writing " + name + " failed" + Reason(facts.error) + "; " + name +
+                  (facts.existed ? " keeps its old contents" : " was not created"));
   }
   return kExitBad;
 }

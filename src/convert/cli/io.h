@@ -17,9 +17,9 @@ inline constexpr char kProgram[] = "glimmerdot-convert";
 // Prints "glimmerdot-convert: MESSAGE" on standard error; kExitBad.
 int Fail(const std::string& message);
 
-// Prints "glimmerdot-convert: NAME: MESSAGE" on standard error: a remark on
-// the input `path` of a run that goes on.
-void Remark(const std::string& path, const std::string& message);
+// Prints "note: MESSAGE" on standard error: a remark on a run that goes on,
+// which is no error.
+void Note(const std::string& message);
 
 // An input's or output's name as messages show it: "(standard input)" for
 // "-", any other name quoted safely.
@@ -40,9 +40,15 @@ bool ReadUncompressed(const std::string& path, size_t limit, std::string& bytes,
                       bool* was_gzipped = nullptr);
 
 // A font file, read as the editor's Open reads it (its first 1024 bytes; a
-// shorter one, or an empty input, leaves the rest empty), but from a pipe or
-// FIFO too; "-" reads standard input.
+// shorter one, or an empty input, leaves the rest empty, and a note says so),
+// but from a pipe or FIFO too; "-" reads standard input. A file that is
+// plainly of another kind is refused, naming the command that takes it.
 bool ReadFont(const std::string& path, GlyphSheet& sheet);
+
+// ReadFont in two steps, for a command that looks at the bytes in between:
+// as much of the input as tells what it is, then the font of those bytes.
+bool ReadFontBytes(const std::string& path, std::string& bytes);
+bool FontFromBytes(const std::string& path, std::string bytes, GlyphSheet& sheet);
 
 // Standard output for "-"; otherwise the safe writer of Save, so a failure
 // leaves any old file as it was. The exit status.

@@ -35,9 +35,33 @@ bool ApplyScale(std::string_view value, ConvertArgs& args, std::string& problem)
   return true;
 }
 
-bool ApplyText(std::string_view value, ConvertArgs& args, std::string&) {
+bool ApplyText(std::string_view value, ConvertArgs& args, std::string& problem) {
+  if (args.plain) {
+    problem = "--plain does not go with --text: a plain sheet holds the whole font";
+    return false;
+  }
   args.text_given = true;
   args.text = value;
+  return true;
+}
+
+bool ApplyPlain(std::string_view, ConvertArgs& args, std::string& problem) {
+  if (args.text_given) problem = "--plain does not go with --text: a plain sheet holds the whole font";
+  args.plain = true;
+  return !args.text_given;
+}
+
+bool ApplyThreshold(std::string_view value, ConvertArgs& args, std::string& problem) {
+  int threshold = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threshold);
+  if (value == "auto") {
+    threshold = kAutoThreshold;
+  } else if (error != std::errc() || end != value.data() + value.size() || threshold < 0 || threshold > kMaxThreshold) {
+    problem = "--threshold takes a luma from 0 to " + std::to_string(kMaxThreshold) + " or auto, not " + Quoted(value);
+    return false;
+  }
+  args.threshold_given = true;
+  args.threshold = threshold;
   return true;
 }
 
@@ -97,27 +121,18 @@ bool ApplyLayout(std::string_view value, ConvertArgs& args, std::string& problem
 bool ApplyRange(std::string_view value, ConvertArgs& args, std::string& problem) {
   GlyphRange range;
   // Up to 255 here: whether the upper sheet is there is known once all options are read.
-  if (ParseGlyphRange(value, range, kTwoSheetCodes - 1).problem != GlyphListProblem::kNone) {
-    problem = "--range takes A-B or one glyph, numbers in decimal, 0x hex or a quoted character "
-              "with 0 <= A <= B <= " + std::to_string(kGlyphCount - 1) + " (" +
-              std::to_string(kTwoSheetCodes - 1) + " with the upper sheet), not " + Quoted(value);
+  const int highest = kTwoSheetCodes - 1;
+  const GlyphListError error = ParseGlyphRange(value, range, highest);
+  if (error.problem != GlyphListProblem::kNone) {
+    problem = "--range " + (value.empty() ? std::string("''") : QuoteInput(value)) + ": " +
+              DescribeGlyphListError(value, error, highest) + " (--range takes A-B or one glyph, 0 <= A <= B <= " +
+              std::to_string(kGlyphCount - 1) + ", or " + std::to_string(highest) + " with the upper sheet)";
     return false;
   }
   args.range_given = true;
   args.export_options.first = range.first;
   args.export_options.last = range.last;
   return true;
-}
-
-// The keywords of C99, which no array can be named.
-bool IsCKeyword(std::string_view word) {
-  for (std::string_view keyword :
-       {"auto", "break", "case", "char", "const", "continue", "default", "do", "double", "else",
-        "enum", "extern", "float", "for", "goto", "if", "inline", "int", "long", "register",
-        "restrict", "return", "short", "signed", "sizeof", "static", "struct", "switch", "typedef",
-        "union", "unsigned", "void", "volatile", "while", "_Bool", "_Complex", "_Imaginary"})
-    if (word == keyword) return true;
-  return false;
 }
 
 bool ApplyName(std::string_view value, ConvertArgs& args, std::string& problem) {
@@ -219,6 +234,13 @@ constexpr OptionInfo kOptions[] = {
      "from-psf: the glyph of each character U+0000..U+007F\nthat the font's Unicode table names"},
     {"--scale", "", "N", ApplyScale, "render: every pixel N times larger (1 to 16)"},
     {"--text", "", "TEXT", ApplyText, "render: draw TEXT with the font instead of the sheet"},
+    {"--plain", "", "", ApplyPlain,
+     "render: the plain sheet that from-png reads: 128 x 64 pixels\n"
+     "(times --scale), black on white, no margins or grid"},
+    {"--threshold", "", "N|auto", ApplyThreshold,
+     "from-png: a square is on when its mean luma is below N\n"
+     "(0 to 255), or a threshold found from the picture (auto),\n"
+     "for a blurred, anti-aliased or hand-painted picture"},
     {"--place", "", "top|baseline", ApplyPlace,
      "from-bdf, from-font: where the font goes in the cell:\n"
      "its ascent on row 0 (top), or its baseline under row 6"},

@@ -60,6 +60,7 @@ int RunRender(const ConvertArgs& args) {
                 NameOf(args.output));
   TwoSheets font;
   if (!ReadTwoSheets(args, font)) return kExitBad;
+  if (args.plain) return WritePng(args.output, RenderPlainSheet(font.lower, args.scale));
   if (!args.text_given) return WritePng(args.output, RenderSheetImage(font.lower, args.scale));
   if (args.charset_given || !args.map.empty()) return RenderEncodedText(args, font);
   RgbImage image;
@@ -75,19 +76,24 @@ int RunFromPng(const ConvertArgs& args) {
   if (!ReadUpTo(path, kMaxPngBytes + 1, png)) return kExitBad;
   if (png.size() > kMaxPngBytes) return Fail(NameOf(path) + ": larger than " + std::to_string(kMaxPngBytes) + " bytes");
   int width = 0, height = 0;
-  if (!PngSize(png, width, height)) return Fail(NameOf(path) + ": not a PNG image");
+  std::string problem;
+  if (!PngSize(png, width, height, problem)) return Fail(NameOf(path) + ": " + problem);
   // The size decides before anything is decoded, so a huge image costs nothing.
   if (ClassifySheetImage(width, height).kind == SheetImageKind::kUnknown)
     return Fail(NameOf(path) + ": an image of " + std::to_string(width) + " x " + std::to_string(height) +
                 " pixels is no picture of a sheet: " + AcceptedSheetSizes());
   // Read row by row, so that no picture is ever held whole.
   SheetImageRows rows = StartSheetImage(width, height);
-  std::string problem;
+  rows.by_luma = args.threshold_given;
   if (!DecodePng(png, [&](const uint8_t* row) { return AddSheetImageRow(rows, row); }, problem))
     return Fail(NameOf(path) + ": " + problem);
   GlyphSheet sheet;
   SheetImageFacts facts;
-  const SheetImageError error = FinishSheetImage(rows, sheet, facts);
+  const SheetImageError error = args.threshold_given ? FinishSheetImageByLuma(rows, args.threshold, sheet, facts)
+                                                    : FinishSheetImage(rows, sheet, facts);
+  if (error == SheetImageError::kMixedSquare)
+    return Fail(NameOf(path) + ": " + DescribeSheetImageError(error, width, height, facts) +
+                "; --threshold auto (or --threshold N) reads a blurred or hand-painted picture");
   if (error != SheetImageError::kNone)
     return Fail(NameOf(path) + ": " + DescribeSheetImageError(error, width, height, facts));
   return WriteOutput(args.output, EncodeFont(sheet));

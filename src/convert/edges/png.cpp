@@ -7,10 +7,10 @@ bool EncodePng(const RgbImage& image, std::string& png, std::string& problem) {
   return FindModuleFunction(LibraryModule::kZlibPng, "glimmerdot_encode_png", encode, problem) && encode(image, png, problem);
 }
 
-bool PngSize(const std::string& png, int& width, int& height) {
+bool PngSize(const std::string& png, int& width, int& height, std::string& problem) {
   decltype(&PngSize) size = nullptr;
-  std::string problem;
-  return FindModuleFunction(LibraryModule::kZlibPng, "glimmerdot_png_size", size, problem) && size(png, width, height);
+  return FindModuleFunction(LibraryModule::kZlibPng, "glimmerdot_png_size", size, problem) &&
+         size(png, width, height, problem);
 }
 
 bool DecodePng(const std::string& png, const PngRowSink& row, std::string& problem) {

@@ -12,8 +12,9 @@
 bool EncodePng(const RgbImage& image, std::string& png, std::string& problem);
 
 // The width and height a PNG file's header declares, read before anything is
-// decoded; false for bytes that do not start as a PNG file.
-bool PngSize(const std::string& png, int& width, int& height);
+// decoded. False, with `problem` set, for bytes that do not start as a PNG
+// file or when libpng cannot be loaded.
+bool PngSize(const std::string& png, int& width, int& height, std::string& problem);
 
 // Called with each row of the image, top first, as 3 * width bytes of 8-bit
 // R, G, B; returns false to stop decoding.

@@ -71,8 +71,15 @@ bool ReadAsmTable(std::string_view text, const ExportOptions& options, const Asm
   reader.SetLines(lines);
   // A label line, whether or not --name asked for one.
   if (reader.Peek() != ' ' && reader.Peek() != -1 && reader.Peek() != '\n') {
-    if (reader.TakeIdentifier().empty()) {
+    const ExportParseError at_label = reader.Fail(ExportError::kKeywordName);
+    const std::string_view label = reader.TakeIdentifier();
+    if (label.empty()) {
       error = reader.Fail(ExportError::kBadPrefix, 0, dialect.directive);
+      return false;
+    }
+    if (IsCKeyword(label)) {
+      error = at_label;
+      error.expected = label;
       return false;
     }
     if (!reader.TakeLiteral(":\n")) {

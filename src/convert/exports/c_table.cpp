@@ -70,12 +70,14 @@ std::string_view RowStart(CShape shape) { return shape == CShape::kGlyphArray ? 
 std::string_view RowEnd(CShape shape) { return shape == CShape::kGlyphArray ? " }," : ","; }
 
 // Takes `expected` from the reader; false at the first byte that differs.
-bool ReadFixedText(TextReader& reader, std::string_view expected, ExportParseError& error) {
+// `values` counts the values of the line before it, for the message.
+bool ReadFixedText(TextReader& reader, std::string_view expected, ExportParseError& error,
+                   int values = 0) {
   for (size_t i = 0; i < expected.size(); ++i) {
     if (reader.Peek() != static_cast<unsigned char>(expected[i])) {
       const std::string_view rest = expected.substr(i);
       // An empty expected text is the end of the line.
-      error = reader.Fail(ExportError::kExpectedText, 0, rest.substr(0, rest.find('\n')));
+      error = reader.Fail(ExportError::kExpectedText, values, rest.substr(0, rest.find('\n')));
       return false;
     }
     reader.Take();
@@ -96,7 +98,7 @@ bool ReadRow(TextReader& reader, CShape shape, uint8_t* values, ExportParseError
     }
     if (!ReadHexValue(reader, HexStyle::kC, k, values[k], error)) return false;
   }
-  if (!ReadFixedText(reader, RowEnd(shape), error)) return false;
+  if (!ReadFixedText(reader, RowEnd(shape), error, count)) return false;
   if (reader.Next(" /* ") && !ReadComment(reader, " /* ", " */", error)) return false;
   if (!reader.TakeLiteral("\n")) {
     error = reader.Fail(ExportError::kExpectedLineEnd, count);
@@ -131,16 +133,24 @@ std::string WriteCArray(const TwoSheets& font, const ExportOptions& options, CSh
 bool ReadCArray(std::string_view text, const ExportOptions& options, CShape shape,
                 TwoSheets& font, ExportParseError& error) {
   TextReader reader(text);
+  // The name holds no line break: the count of lines does not wait for it.
+  const std::string frame = Head(options, shape, ArrayName(options));
+  reader.SetLines(static_cast<int>(std::count(frame.begin(), frame.end(), '\n')) + options.Count() + 1);
   // The name comes first, in the opening comment; the rest of the frame
   // follows from it and the options.
   if (!ReadFixedText(reader, "/* ", error)) return false;
+  const ExportParseError at_name = reader.Fail(ExportError::kKeywordName);
   const std::string name(reader.TakeIdentifier());
   if (name.empty()) {
     error = reader.Fail(ExportError::kBadName);
     return false;
   }
+  if (IsCKeyword(name)) {
+    error = at_name;
+    error.expected = name;
+    return false;
+  }
   const std::string head = Head(options, shape, name);
-  reader.SetLines(static_cast<int>(std::count(head.begin(), head.end(), '\n')) + options.Count() + 1);
   if (!ReadFixedText(reader, std::string_view(head).substr(3 + name.size()), error)) return false;
   reader.SetLineValues(BytesPerGlyph(shape));
   TwoSheets read;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "common/message_words.h"
+
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
@@ -15,7 +17,12 @@ int HexValue(int c) {
 bool IsIdentifierStart(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsIdentifierChar(int c) { return IsIdentifierStart(c) || (c >= '0' && c <= '9'); }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// The text that belongs where a file departs from its format, in double
+// quotes (it may hold a single one). It is the writer's own text, which can
+// hold the name read from the file: the longest line of that text, not
+// counting the name, fits whole.
+constexpr size_t kMaxExpectedShown = 160;
+std::string QuotedExpected(std::string_view text) { return "\"" + QuoteInput(text, kMaxExpectedShown) + "\""; }
 
 // 1st, 2nd, 3rd, 4th, ... 11th, 12th, 13th, ... 21st.
 std::string Ordinal(int n) {
@@ -69,6 +76,16 @@ bool IsIdentifier(std::string_view text) {
   for (char c : text)
     if (!IsIdentifierChar(static_cast<unsigned char>(c))) return false;
   return true;
+}
+
+bool IsCKeyword(std::string_view word) {
+  for (std::string_view keyword :
+       {"auto", "break", "case", "char", "const", "continue", "default", "do", "double", "else",
+        "enum", "extern", "float", "for", "goto", "if", "inline", "int", "long", "register",
+        "restrict", "return", "short", "signed", "sizeof", "static", "struct", "switch", "typedef",
+        "union", "unsigned", "void", "volatile", "while", "_Bool", "_Complex", "_Imaginary"})
+    if (word == keyword) return true;
+  return false;
 }
 
 void TextReader::Take() {
@@ -154,10 +171,10 @@ std::string DescribeExportError(const ExportParseError& error) {
   switch (error.kind) {
     case ExportError::kNone: what = "no error"; break;
     case ExportError::kBadPrefix:
-      what = "expected the line to start with " + Quoted(error.expected) + ", found " + found;
+      what = "expected the line to start with " + QuotedExpected(error.expected) + ", found " + found;
       break;
     case ExportError::kExpectedHexPrefix:
-      what = "expected " + Quoted(error.expected) + " to start value " +
+      what = "expected " + QuotedExpected(error.expected) + " to start value " +
              std::to_string(error.values + 1) + ", found " + found;
       break;
     case ExportError::kLowerCaseDigit:
@@ -167,7 +184,7 @@ std::string DescribeExportError(const ExportParseError& error) {
       what = "expected an upper-case hexadecimal digit (0-9, A-F), found " + found;
       break;
     case ExportError::kExpectedHexSuffix:
-      what = "expected " + Quoted(error.expected) + " to end value " +
+      what = "expected " + QuotedExpected(error.expected) + " to end value " +
              std::to_string(error.values + 1) + ", found " + found;
       break;
     case ExportError::kExpectedSeparator:
@@ -189,7 +206,10 @@ std::string DescribeExportError(const ExportParseError& error) {
       break;
     case ExportError::kEndInsideLine:
       if (error.line_values == 0 && !error.expected.empty())
-        what = "the file ends inside the line, before " + Quoted(error.expected);
+        what = "the file ends inside the line, before " + QuotedExpected(error.expected);
+      else if (error.values == error.line_values && !error.expected.empty())
+        what = "the file ends inside the line, after its " + std::to_string(error.values) +
+               " values, before " + QuotedExpected(error.expected);
       else if (error.values == error.line_values || error.line_values == 0)
         what = "the file ends without the LF that ends every line";
       else
@@ -197,6 +217,11 @@ std::string DescribeExportError(const ExportParseError& error) {
                std::to_string(error.line_values) + " values";
       break;
     case ExportError::kTooFewLines:
+      if (error.line == 1) {
+        what = "the file is empty";
+        if (error.lines > 0) what += "; an export has " + std::to_string(error.lines) + " lines";
+        break;
+      }
       what = "the file ends after " + std::to_string(error.line - 1) + " lines; an export has " +
              std::to_string(error.lines);
       break;
@@ -207,11 +232,14 @@ std::string DescribeExportError(const ExportParseError& error) {
     case ExportError::kExpectedText:
       what = "expected " +
              (error.expected.empty() ? std::string("the end of the line")
-                                     : Quoted(error.expected) + " (as export writes it with these options)") +
+                                     : QuotedExpected(error.expected) + " (as export writes it with these options)") +
              ", found " + found;
       break;
     case ExportError::kBadName:
       what = "expected a name (a letter or _, then letters, digits and _), found " + found;
+      break;
+    case ExportError::kKeywordName:
+      what = "the name " + Quoted(error.expected) + " is a C keyword, which export does not take as --name";
       break;
     case ExportError::kWrongSize:
       return std::to_string(error.size) + " bytes, where this export is " +

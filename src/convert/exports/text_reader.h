@@ -28,6 +28,7 @@ enum class ExportError {
   kTooManyLines,       // anything after the last line
   kExpectedText,       // the fixed text of a C file differs from what export writes
   kBadName,            // an array name that is no identifier
+  kKeywordName,        // an array name or a label that is a C keyword, as export refuses for --name
   kWrongSize,          // a raw binary of the wrong length
 };
 
@@ -41,7 +42,7 @@ struct ExportParseError {
   int lines = 0;        // the lines of the whole text
   size_t size = 0;           // kWrongSize: the file's bytes
   size_t expected_size = 0;  // kWrongSize: the bytes of such an export
-  std::string expected;  // the text that belongs there
+  std::string expected;  // the text that belongs there; kKeywordName: the name
 };
 
 // "LINE:COLUMN: what is wrong" (or "what is wrong" for a binary file), to be
@@ -64,6 +65,10 @@ std::string GlyphComment(int glyph, const CodeTable& characters);
 
 // A C identifier: a letter or '_', then letters, digits and '_'.
 bool IsIdentifier(std::string_view text);
+
+// A keyword of C99, which no array can be named: export takes none as --name,
+// and import takes none as an array's name or a label.
+bool IsCKeyword(std::string_view word);
 
 // Walks a text and remembers where the current line began.
 class TextReader {

@@ -68,6 +68,10 @@ class Reader {
     if (state_ == State::kDone) return Finish();
     if (state_ == State::kGlyph || state_ == State::kBitmap || state_ == State::kAfterRows)
       return Fail(BdfError::kMissingEndChar);
+    if (text.empty()) {
+      line_ = 1;
+      return Fail(BdfError::kEmpty);
+    }
     return Fail(state_ == State::kStart ? BdfError::kNoStartFont : BdfError::kMissingEndFont);
   }
 
@@ -93,7 +97,13 @@ class Reader {
     return Fail(BdfError::kOutOfPlace);
   }
 
-  // The next whole number after the keyword, within [low, high].
+  bool GivenTwice(std::string_view keyword) {
+    facts_.keyword = keyword;
+    return Fail(BdfError::kGivenTwice);
+  }
+
+  // The next whole number after the keyword, within [low, high]; `value` is
+  // changed only when there is one.
   bool Number(std::string_view& rest, std::string_view keyword, int64_t low, int64_t high,
               int64_t& value) {
     const std::string_view word = NextWord(rest);
@@ -101,10 +111,16 @@ class Reader {
     if (word.empty()) return Fail(BdfError::kMissingField);
     const char* first = word.data();
     if (*first == '+') ++first;  // from_chars takes no plus sign
-    const auto [end, error] = std::from_chars(first, word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size() || first == end || value < low ||
-        value > high)
+    int64_t number = 0;
+    const auto [end, error] = std::from_chars(first, word.data() + word.size(), number);
+    if (error != std::errc() || end != word.data() + word.size() || first == end || number < low ||
+        number > high) {
+      facts_.field = word.substr(0, kMaxNameShown);
+      facts_.low = low;
+      facts_.high = high;
       return Fail(BdfError::kBadNumber);
+    }
+    value = number;
     return true;
   }
 
@@ -136,7 +152,7 @@ class Reader {
     if (NextWord(rest) != "STARTFONT") return Fail(BdfError::kNoStartFont);
     const std::string_view version = NextWord(rest);
     if (version != "2.1" && version != "2.2") {
-      facts_.version = version;
+      facts_.version = version.substr(0, kMaxNameShown);
       return Fail(BdfError::kVersion);
     }
     state_ = State::kHeader;
@@ -148,7 +164,7 @@ class Reader {
     const std::string_view keyword = NextWord(rest);
     if (keyword == "FONTBOUNDINGBOX") {
       // One box for all glyphs: a second would move the baseline under some of them.
-      if (have_box_) return OutOfPlace(keyword, "");
+      if (have_box_) return GivenTwice(keyword);
       if (!ReadBox(rest, keyword, font_box_)) return false;
       have_box_ = true;
       fit_.ascent = font_box_.y + font_box_.height;
@@ -157,7 +173,7 @@ class Reader {
       properties_ = 0;
       state_ = State::kProperties;
     } else if (keyword == "CHARS") {
-      if (chars_declared_ >= 0) return OutOfPlace(keyword, "");
+      if (chars_declared_ >= 0) return GivenTwice(keyword);
       if (!Number(rest, keyword, 0, kCountLimit, chars_declared_)) return false;
     } else if (keyword == "STARTCHAR") {
       if (!have_box_) return Fail(BdfError::kNoBoundingBox);
@@ -195,10 +211,14 @@ class Reader {
     const std::string_view keyword = NextWord(rest);
     if (keyword.empty() || keyword == "COMMENT") return true;  // no property
     const bool is_end = keyword == "ENDPROPERTIES";
-    if (is_end || properties_ == properties_declared_) {
+    // These end the header or start a glyph, so the properties ended before them.
+    const bool past_end = keyword == "ENDFONT" || keyword == "STARTCHAR" || keyword == "CHARS";
+    if (past_end && properties_ == properties_declared_) return OutOfPlace(keyword, "ENDPROPERTIES");
+    if (is_end || past_end || properties_ == properties_declared_) {
       if (!is_end || properties_ != properties_declared_) {
         facts_.expected = properties_declared_;
-        facts_.found = is_end ? properties_ : properties_ + 1;
+        facts_.found = is_end || past_end ? properties_ : properties_ + 1;
+        facts_.keyword = keyword.substr(0, kMaxNameShown);
         return Fail(BdfError::kPropertyCount);
       }
       state_ = State::kHeader;
@@ -240,7 +260,7 @@ class Reader {
     std::string_view rest = line;
     const std::string_view keyword = NextWord(rest);
     if (keyword == "ENCODING") {
-      if (have_encoding_) return OutOfPlace(keyword, "BITMAP");
+      if (have_encoding_) return GivenTwice(keyword);
       if (!Number(rest, keyword, -1, kCountLimit, code_)) return false;
       have_encoding_ = true;
       TargetsOf(code_);
@@ -253,6 +273,7 @@ class Reader {
         first = glyph_line_;
       }
     } else if (keyword == "BBX") {
+      if (have_bbx_) return GivenTwice(keyword);
       if (!ReadBox(rest, keyword, glyph_box_)) return false;
       have_bbx_ = true;
     } else if (keyword == "BITMAP") {
@@ -512,23 +533,27 @@ std::string DescribeBdfError(const BdfFacts& facts, CellPlace place) {
   // and for ENCODING -1.
   std::string glyph;
   if (facts.in_glyph && facts.code >= 0) glyph = "glyph " + GlyphNumber(facts.code) + ": ";
-  if (facts.in_glyph && facts.code < 0) glyph = "glyph " + Quoted(facts.glyph_name) + ": ";
+  if (facts.in_glyph && facts.code < 0)
+    glyph = facts.glyph_name.empty() ? "a glyph without a name: " : "glyph " + Quoted(facts.glyph_name) + ": ";
   switch (facts.error) {
     case BdfError::kNone: return "no error";
+    case BdfError::kEmpty: return "the file is empty, not a BDF font";
     case BdfError::kNoStartFont: return "not a BDF font: the first line is not STARTFONT";
     case BdfError::kVersion:
       return "STARTFONT " + QuoteInput(facts.version) + ": only BDF versions 2.1 and 2.2 are read";
     case BdfError::kBadNumber:
-      return glyph + QuoteInput(facts.keyword) + " has a field that is not a whole number in range";
+      return glyph + QuoteInput(facts.keyword) + ": the field " + Quoted(facts.field) +
+             " is not a whole number from " + std::to_string(facts.low) + " to " + std::to_string(facts.high) +
+             " (written in decimal)";
     case BdfError::kMissingField: return glyph + QuoteInput(facts.keyword) + " has too few numbers";
     case BdfError::kOutOfPlace:
-      if (facts.wanted.empty()) return QuoteInput(facts.keyword) + " given a second time";
       return glyph + QuoteInput(facts.keyword) + " cannot stand here: " + facts.wanted + " must come first";
+    case BdfError::kGivenTwice: return glyph + QuoteInput(facts.keyword) + " given twice";
     case BdfError::kNoBoundingBox: return "STARTCHAR before the font's FONTBOUNDINGBOX";
     case BdfError::kPropertyCount:
-      return "STARTPROPERTIES says " + std::to_string(facts.expected) + " properties, but " +
+      return "STARTPROPERTIES says " + Plural(facts.expected, "property", "properties") + ", but " +
              (facts.found > facts.expected ? "more follow before ENDPROPERTIES"
-                                           : "ENDPROPERTIES comes after " +
+                                           : QuoteInput(facts.keyword) + " comes after " +
                                                  std::to_string(facts.found));
     case BdfError::kCharsCount:
       return "CHARS says " + Plural(facts.expected, "glyph", "glyphs") + ", but " +

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/message_words.h"
 #include "convert/fonts/cell_placement.h"
 #include "convert/glyphs/code_table.h"
 #include "convert/glyphs/two_sheets.h"
@@ -18,13 +19,16 @@
 
 enum class BdfError {
   kNone,
+  kEmpty,            // no text at all
   kNoStartFont,      // the first line is not STARTFONT
   kVersion,          // STARTFONT of a version other than 2.1 or 2.2
   kBadNumber,        // a field that is not a whole number, or out of range
   kMissingField,     // a keyword with too few numbers after it
   kOutOfPlace,       // a keyword where it cannot stand (e.g. BITMAP outside a glyph)
+  kGivenTwice,       // a second FONTBOUNDINGBOX or CHARS, or a glyph's second ENCODING or BBX
   kNoBoundingBox,    // a glyph before FONTBOUNDINGBOX
-  kPropertyCount,    // STARTPROPERTIES n does not match the properties that follow
+  kPropertyCount,    // STARTPROPERTIES n does not match the properties that follow, up to
+                     // ENDPROPERTIES or the keyword (ENDFONT, ...) that cannot be a property
   kCharsCount,       // CHARS n does not match the glyphs that follow
   kNoEncoding,       // a glyph's BITMAP before its ENCODING
   kNoBbx,            // a glyph's BITMAP before its BBX
@@ -57,9 +61,12 @@ struct BdfFacts {
   int64_t code = -1;       // in a glyph: its ENCODING, -1 for none (yet)
   std::string glyph_name;  // in a glyph: its STARTCHAR name, cut to kMaxNameShown bytes
   int first_line = 0;      // kDuplicate: where the code's first glyph started
-  std::string keyword;     // kOutOfPlace, kMissingField, kBadNumber: the keyword
+  std::string keyword;     // kOutOfPlace, kGivenTwice, kMissingField, kBadNumber: the keyword;
+                           // kPropertyCount: what ended the properties
+  std::string field;       // kBadNumber: the field
+  int64_t low = 0, high = 0;  // kBadNumber: the range the field must lie in
   std::string wanted;      // kOutOfPlace: what should have come first
-  std::string version;     // kVersion: what STARTFONT says
+  std::string version;     // kVersion: what STARTFONT says, cut as glyph_name is
   // FONTBOUNDINGBOX width, height, x and y offsets.
   int box_width = 0, box_height = 0, box_x = 0, box_y = 0;
   bool box_fits = true;    // the placed bounding box lies within the 8 x 8 cell
@@ -74,7 +81,8 @@ struct BdfFacts {
   bool by_character = false;     // taken by the characters of a code table
 };
 
-inline constexpr size_t kMaxNameShown = 64;
+// Enough bytes of a name for every character a message shows of it, and one more.
+inline constexpr size_t kMaxNameShown = 4 * (kMaxQuotedCharacters + 1);
 
 // Reads the BDF text into `sheet`, changed only on success (kNone in
 // facts.error). Codes 0..127 without a glyph stay empty. Ink outside the cell

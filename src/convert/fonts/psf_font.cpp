@@ -270,9 +270,8 @@ std::string DescribePsfError(PsfError error, const PsfFacts& facts) {
       return "the " + psf + " font has no Unicode table, so it says no glyph's character: "
              "use --by-position";
     case PsfError::kBadUnicodeTable:
-      return "the " + psf + " font's Unicode table is damaged at the entry of glyph " +
-             std::to_string(facts.table_glyph) +
-             (facts.version == 2 ? " (it ends early or is not UTF-8)" : " (it ends early)");
+      return "the " + psf + " font's Unicode table is damaged at glyph " + std::to_string(facts.table_glyph) +
+             "'s entry" + (facts.version == 2 ? " (it ends early or is not UTF-8)" : " (it ends early)");
   }
   return "unknown error";
 }

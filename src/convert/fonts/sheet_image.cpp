@@ -1,7 +1,7 @@
 #include "convert/fonts/sheet_image.h"
 
+#include <algorithm>
 #include <cstdio>
-
 #include <cstring>
 
 #include "convert/glyphs/glyph_layout.h"
@@ -26,6 +26,22 @@ RgbImage RenderSheetImage(const GlyphSheet& sheet, int scale) {
   return image;
 }
 
+RgbImage RenderPlainSheet(const GlyphSheet& sheet, int scale) {
+  RgbImage image{kPlainSheetWidth * scale, kPlainSheetHeight * scale, {}};
+  image.pixels.assign(static_cast<size_t>(image.width) * image.height * 3, 0xFF);
+  for (int glyph = 0; glyph < kGlyphCount; ++glyph)
+    for (int y = 0; y < kGlyphPixels; ++y)
+      for (int x = 0; x < kGlyphPixels; ++x) {
+        if (!GlyphPixel(sheet, glyph, x, y)) continue;
+        const int left = ((glyph % kSheetColumns) * kGlyphPixels + x) * scale;
+        const int top = ((glyph / kSheetColumns) * kGlyphPixels + y) * scale;
+        for (int row = top; row < top + scale; ++row)
+          std::memset(&image.pixels[(static_cast<size_t>(row) * image.width + left) * 3], 0,
+                      3 * static_cast<size_t>(scale));
+      }
+  return image;
+}
+
 namespace {
 
 uint32_t ColourAt(const RgbImage& image, int x, int y) {
@@ -33,7 +49,51 @@ uint32_t ColourAt(const RgbImage& image, int x, int y) {
   return p[0] | p[1] << 8 | p[2] << 16;
 }
 
-// Luma (ITU-R BT.601 weights) below half of white.
+// Luma (ITU-R BT.601 weights), 0..255.
+int Luma(uint32_t colour) {
+  const uint32_t r = colour & 0xFF, g = colour >> 8 & 0xFF, b = colour >> 16 & 0xFF;
+  return static_cast<int>((299 * r + 587 * g + 114 * b) / 1000);
+}
+
+// The mean luma of the middle half of a square, where a blur reaches least.
+uint8_t MiddleLuma(const RgbImage& image, int left, int top, int side) {
+  const int inset = side / 4, middle = side - 2 * inset;
+  long sum = 0;
+  for (int y = top + inset; y < top + inset + middle; ++y)
+    for (int x = left + inset; x < left + inset + middle; ++x) sum += Luma(ColourAt(image, x, y));
+  return static_cast<uint8_t>(sum / (static_cast<long>(middle) * middle));
+}
+
+// Otsu's threshold of the lumas: the one that best splits them in two classes.
+// Lumas too alike to be two classes are split halfway between the kind's own
+// on and off colours.
+int OtsuThreshold(const std::vector<uint8_t>& lumas, int on_luma, int off_luma) {
+  const int halfway = (on_luma + off_luma + 1) / 2;
+  const auto [low, high] = std::minmax_element(lumas.begin(), lumas.end());
+  if (*high - *low < (off_luma - on_luma) / 4) return halfway;
+  double histogram[256] = {};
+  for (uint8_t luma : lumas) ++histogram[luma];
+  const double total = static_cast<double>(lumas.size());
+  double sum_all = 0;
+  for (int i = 0; i < 256; ++i) sum_all += i * histogram[i];
+  double below = 0, sum_below = 0, best = -1;
+  int threshold = halfway;
+  for (int t = 1; t < 256; ++t) {  // t: the first luma that is off
+    below += histogram[t - 1];
+    sum_below += (t - 1) * histogram[t - 1];
+    const double above = total - below;
+    if (below == 0 || above == 0) continue;
+    const double gap = (sum_all - sum_below) / above - sum_below / below;
+    const double between = below * above * gap * gap;
+    if (between > best) {
+      best = between;
+      threshold = t;
+    }
+  }
+  return threshold;
+}
+
+// Luma below half of white.
 bool IsDark(uint32_t colour) {
   const uint32_t r = colour & 0xFF, g = colour >> 8 & 0xFF, b = colour >> 16 & 0xFF;
   return 299 * r + 587 * g + 114 * b < 127500;
@@ -99,6 +159,10 @@ bool ReadGlyphRow(SheetImageRows& rows) {
     const int left = render ? GlyphLeft(column) * k : column * kGlyphPixels * k;
     for (int y = 0; y < kGlyphPixels; ++y)
       for (int x = 0; x < kGlyphPixels; ++x) {
+        if (rows.by_luma) {
+          rows.lumas.push_back(MiddleLuma(rows.band, left + x * side, y * side, side));
+          continue;
+        }
         const int pixel = ReadSquare(rows.band, rows.facts.size.kind, left + x * side, y * side, side, rows.facts);
         if (pixel < 0) {
           rows.facts.image_y += band_top;
@@ -151,6 +215,24 @@ SheetImageError FinishSheetImage(const SheetImageRows& rows, GlyphSheet& sheet, 
   if (rows.facts.size.kind == SheetImageKind::kUnknown || rows.glyph_row < kSheetRows)
     return SheetImageError::kWrongSize;
   sheet = rows.read;
+  return SheetImageError::kNone;
+}
+
+SheetImageError FinishSheetImageByLuma(const SheetImageRows& rows, int threshold, GlyphSheet& sheet,
+                                       SheetImageFacts& facts) {
+  facts = rows.facts;
+  if (rows.facts.size.kind == SheetImageKind::kUnknown || rows.glyph_row < kSheetRows || !rows.by_luma)
+    return SheetImageError::kWrongSize;
+  if (threshold == kAutoThreshold) {
+    const bool render = rows.facts.size.kind == SheetImageKind::kRender;
+    threshold = OtsuThreshold(rows.lumas, Luma(kPixelOnColour), render ? Luma(kPixelOffColour) : 255);
+  }
+  GlyphSheet read;
+  size_t i = 0;
+  for (int glyph = 0; glyph < kGlyphCount; ++glyph)
+    for (int y = 0; y < kGlyphPixels; ++y)
+      for (int x = 0; x < kGlyphPixels; ++x) SetGlyphPixel(read, glyph, x, y, rows.lumas[i++] < threshold);
+  sheet = read;
   return SheetImageError::kNone;
 }
 

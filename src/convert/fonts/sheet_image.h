@@ -18,6 +18,10 @@ struct RgbImage {
 
 RgbImage RenderSheetImage(const GlyphSheet& sheet, int scale);
 
+// The plain sheet that ReadSheetImage takes: 128 x 64 pixels times `scale`,
+// each font pixel a black square on white, no margins and no grid.
+RgbImage RenderPlainSheet(const GlyphSheet& sheet, int scale);
+
 // The scales render writes and from-png reads.
 inline constexpr int kMaxRenderScale = 16;  // 8576 x 4352 pixels
 inline constexpr int kPlainSheetWidth = 128, kPlainSheetHeight = 64;
@@ -67,6 +71,10 @@ struct SheetImageRows {
   RgbImage band;                    // its image rows
   GlyphSheet read;
   bool mixed = false;
+  // Set before the first row for FinishSheetImageByLuma: each square's mean
+  // luma is kept, glyph by glyph, and none is refused.
+  bool by_luma = false;
+  std::vector<uint8_t> lumas;
 };
 
 SheetImageRows StartSheetImage(int width, int height);
@@ -76,6 +84,18 @@ SheetImageRows StartSheetImage(int width, int height);
 bool AddSheetImageRow(SheetImageRows& rows, const uint8_t* rgb);
 // kWrongSize for a size that is no sheet's or rows missing.
 SheetImageError FinishSheetImage(const SheetImageRows& rows, GlyphSheet& sheet, SheetImageFacts& facts);
+
+// A threshold for FinishSheetImageByLuma: a luma of 0..255, or one found
+// from the picture itself.
+inline constexpr int kAutoThreshold = -1;
+inline constexpr int kMaxThreshold = 255;
+
+// Reads a picture that is not exact (anti-aliased, blurred, painted by hand),
+// gathered with `by_luma`: each font pixel is on when the mean luma of its
+// square's middle is below `threshold`; kAutoThreshold splits the squares'
+// lumas in two classes by Otsu's method. `sheet` is changed only on kNone.
+SheetImageError FinishSheetImageByLuma(const SheetImageRows& rows, int threshold, GlyphSheet& sheet,
+                                       SheetImageFacts& facts);
 
 // "the sizes taken are ...": every size ClassifySheetImage knows, for messages.
 std::string AcceptedSheetSizes();

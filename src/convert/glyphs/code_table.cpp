@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "common/message_words.h"
 #include "convert/glyphs/utf8_decode.h"
 
 namespace {
@@ -79,11 +80,11 @@ std::string DescribeCodeMapError(std::string_view text, const CodeMapError& erro
     case CodeMapProblem::kNone: return "no error";
     case CodeMapProblem::kEmpty:
       return "an empty entry at byte " + std::to_string(error.at) + ": each is CODE=U+XXXX";
-    case CodeMapProblem::kNoEquals: return "'" + part + "' is not CODE=U+XXXX";
+    case CodeMapProblem::kNoEquals: return Quoted(part) + " is not CODE=U+XXXX";
     case CodeMapProblem::kBadCode:
-      return "'" + part + "' is no code 0 to 255 (decimal or 0x followed by hex digits)";
+      return Quoted(part) + " is no code 0 to 255 (decimal or 0x followed by hex digits)";
     case CodeMapProblem::kBadCharacter:
-      return "'" + part + "' is neither U+XXXX of a Unicode character nor one character";
+      return Quoted(part) + " is neither U+XXXX of a Unicode character nor one character";
   }
   return "unknown error";
 }
@@ -120,8 +121,8 @@ std::string Utf8Of(uint32_t c) {
 }
 
 std::string QuotedCharacter(uint32_t character) {
-  // Control characters (C0, DEL, C1) would act on the terminal instead of showing.
-  const bool shown = character >= 0x20 && character != 0x7F && (character < 0x80 || character >= 0xA0);
+  // A character that would act on the terminal is named only by its number.
+  const bool shown = ShownAsIs(character);
   return (shown ? "'" + Utf8Of(character) + "' (" : "(") + CharacterName(character) + ")";
 }
 

@@ -141,7 +141,7 @@ std::string QuotedWord(std::string_view text) {
 }  // namespace
 
 // What is wrong with a list, a range or a glyph number, in words.
-std::string DescribeGlyphListError(std::string_view text, const GlyphListError& error) {
+std::string DescribeGlyphListError(std::string_view text, const GlyphListError& error, int highest) {
   const std::string piece(text.substr(error.at, error.length));
   switch (error.problem) {
     case GlyphListProblem::kNone: return "";
@@ -151,8 +151,10 @@ std::string DescribeGlyphListError(std::string_view text, const GlyphListError& 
       return "a glyph number is missing before " + QuotedWord(text.substr(error.at, 1));
     case GlyphListProblem::kNotANumber:
       return QuotedWord(piece) + " is not a glyph number (decimal, 0x hex or a quoted character)";
-    case GlyphListProblem::kOutOfRange: return QuoteInput(piece) + " is outside the glyphs 0..127";
-    case GlyphListProblem::kBackwardRange: return "the range " + QuoteInput(piece) + " runs backwards";
+    case GlyphListProblem::kOutOfRange:
+      if (piece.starts_with('\'')) return QuoteInput(piece) + " is no ASCII character";
+      return QuoteInput(piece) + " is past the last glyph, " + std::to_string(highest);
+    case GlyphListProblem::kBackwardRange: return QuoteInput(piece) + " runs backwards";
     case GlyphListProblem::kTrailingText:
       return "unexpected " + QuotedWord(piece) + " (numbers and ranges are separated by commas)";
   }

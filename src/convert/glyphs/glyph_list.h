@@ -46,4 +46,6 @@ GlyphListError ParseGlyphRange(std::string_view text, GlyphRange& range, int hig
 GlyphListError ParseGlyphList(std::string_view text, GlyphSet& glyphs);
 
 // What is wrong with `text`, a list, a range or a glyph number, in words.
-std::string DescribeGlyphListError(std::string_view text, const GlyphListError& error);
+// `highest` is the last number the text could take.
+std::string DescribeGlyphListError(std::string_view text, const GlyphListError& error,
+                                   int highest = kGlyphCount - 1);

@@ -11,7 +11,8 @@
 
 GLIMMERDOT_MODULE_FUNCTION bool glimmerdot_encode_png(const RgbImage& image, std::string& png,
                                                       std::string& problem);
-GLIMMERDOT_MODULE_FUNCTION bool glimmerdot_png_size(const std::string& png, int& width, int& height);
+GLIMMERDOT_MODULE_FUNCTION bool glimmerdot_png_size(const std::string& png, int& width, int& height,
+                                                    std::string& problem);
 GLIMMERDOT_MODULE_FUNCTION bool glimmerdot_decode_png(const std::string& png, const PngRowSink& row,
                                                       std::string& problem);
 static_assert(std::is_same_v<decltype(glimmerdot_encode_png), decltype(EncodePng)>);
@@ -117,10 +118,11 @@ bool StartReading(Reading& reading, png_structp& png, png_infop& info) {
 
 }  // namespace
 
-bool glimmerdot_png_size(const std::string& file, int& width, int& height) {
+bool glimmerdot_png_size(const std::string& file, int& width, int& height, std::string& problem) {
   Reading reading{file, 0, {}, false};
   png_structp png = nullptr;
   png_infop info = nullptr;
+  problem = "not a PNG image";
   if (!StartReading(reading, png, info)) return false;
   png_uint_32 w = 0, h = 0;
   const bool read = Guarded(png, [&] {
