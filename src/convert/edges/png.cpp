@@ -4,7 +4,8 @@
 
 bool EncodePng(const RgbImage& image, std::string& png, std::string& problem) {
   decltype(&EncodePng) encode = nullptr;
-  return FindModuleFunction(LibraryModule::kZlibPng, "glimmerdot_encode_png", encode, problem) && encode(image, png, problem);
+  return FindModuleFunction(LibraryModule::kZlibPng, "glimmerdot_encode_png", encode, problem) &&
+         encode(image, png, problem);
 }
 
 bool PngSize(const std::string& png, int& width, int& height, std::string& problem) {
@@ -15,5 +16,6 @@ bool PngSize(const std::string& png, int& width, int& height, std::string& probl
 
 bool DecodePng(const std::string& png, const PngRowSink& row, std::string& problem) {
   decltype(&DecodePng) decode = nullptr;
-  return FindModuleFunction(LibraryModule::kZlibPng, "glimmerdot_decode_png", decode, problem) && decode(png, row, problem);
+  return FindModuleFunction(LibraryModule::kZlibPng, "glimmerdot_decode_png", decode, problem) &&
+         decode(png, row, problem);
 }
