@@ -10,5 +10,6 @@ bool Gunzip(std::string_view compressed, size_t limit, std::string& plain, std::
 
 bool Gzip(std::string_view plain, std::string& compressed, std::string& problem) {
   decltype(&Gzip) gzip = nullptr;
-  return FindModuleFunction(LibraryModule::kZlibPng, "glimmerdot_gzip", gzip, problem) && gzip(plain, compressed, problem);
+  return FindModuleFunction(LibraryModule::kZlibPng, "glimmerdot_gzip", gzip, problem) &&
+         gzip(plain, compressed, problem);
 }
