@@ -6,57 +6,24 @@
 // start would cost instead of loading them with the library module when a
 // command needs them: an empty program with and without them, and the
 // converter built so. Medians of interleaved runs.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "convert/exports/export_formats.h"
 #include "files/font_file.h"
-#include "run_tool.h"
+#include "process_timing.h"
 #include "sheet_fixture.h"
 #include "temp_dir.h"
 
-namespace {
-
-constexpr int kRuns = 301;
-
-// Milliseconds from starting the program to reaping it.
-double TimeRun(const std::vector<std::string>& args, const std::string& out) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = SpawnProgram(args, {}, {"/dev/null", out, "/dev/null", ""});
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s failed\n", args[0].c_str());
-    std::exit(1);
-  }
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-// The medians of `a` and `b`, run in turn.
-std::pair<double, double> Compare(const std::vector<std::string>& a, const std::vector<std::string>& b,
-                                  const std::string& out) {
-  std::vector<double> times_a, times_b;
-  for (int run = 0; run < kRuns; ++run) {
-    times_a.push_back(TimeRun(a, out));
-    times_b.push_back(TimeRun(b, out));
-  }
-  return {Median(times_a), Median(times_b)};
-}
-
-}  // namespace
+// Start-up differences are fractions of a millisecond: many runs.
+constexpr int kExportRuns = 301;
 
 int main() {
   TempDir dir;
   if (dir.path.empty() || !WriteWholeFile(dir / "font.chr", EncodeFont(RandomSheet(1)))) return 1;
   std::printf("export of a 1024-byte font to a file through standard output, against cat of a\n"
-              "file of the export's size; medians of %d runs each, interleaved:\n", kRuns);
+              "file of the export's size; medians of %d runs each, interleaved:\n", kExportRuns);
   std::printf("  %-9s %7s %10s %8s %6s\n", "format", "bytes", "export ms", "cat ms", "ratio");
   for (const FormatInfo& format : ExportFormats()) {
     const std::vector<std::string> exporter = {GLIMMERDOT_CONVERT, "export", dir / "font.chr",
@@ -75,25 +42,25 @@ int main() {
       return 1;
     }
     WriteWholeFile(dir / "same-size", std::string(once.out.size(), 'x'));
-    const auto [exported, cat] = Compare(narrow, {"cat", dir / "same-size"}, dir / "out");
+    const auto [exported, cat] = Compare({narrow}, {{"cat", dir / "same-size"}}, dir / "out", kExportRuns);
     std::printf("  %-9s %7zu %10.3f %8.3f %6.2f\n", std::string(format.name).c_str(), once.out.size(),
                 exported, cat, exported / cat);
   }
-  const auto [version, cat] = Compare({GLIMMERDOT_CONVERT, "--version"}, {"cat", "/dev/null"}, dir / "out");
+  const auto [version, cat] = Compare({{GLIMMERDOT_CONVERT, "--version"}}, {{"cat", "/dev/null"}}, dir / "out", kExportRuns);
   std::printf("glimmerdot-convert --version against cat /dev/null: %.3f / %.3f ms, ratio %.2f\n", version,
               cat, version / cat);
-  const auto [empty, nothing] = Compare({GLIMMERDOT_EMPTY_PLAIN}, {"cat", "/dev/null"}, dir / "out");
+  const auto [empty, nothing] = Compare({{GLIMMERDOT_EMPTY_PLAIN}}, {{"cat", "/dev/null"}}, dir / "out", kExportRuns);
   std::printf("an empty C++ program (libstdc++ loaded) against cat /dev/null: %.3f / %.3f ms, ratio %.2f\n",
               empty, nothing, empty / nothing);
-  const auto [linked, plain] = Compare({GLIMMERDOT_EMPTY_LINKED}, {GLIMMERDOT_EMPTY_PLAIN}, dir / "out");
+  const auto [linked, plain] = Compare({{GLIMMERDOT_EMPTY_LINKED}}, {{GLIMMERDOT_EMPTY_PLAIN}}, dir / "out", kExportRuns);
   std::printf("an empty C++ program linked with libpng and zlib against the same without them:\n"
               "  %.3f / %.3f ms, ratio %.2f\n", linked, plain, linked / plain);
   WriteWholeFile(dir / "same-size", std::string(RunTool({GLIMMERDOT_CONVERT, "export", dir / "font.chr"}).out.size(), 'x'));
   const std::vector<std::string> export_dt = {GLIMMERDOT_CONVERT, "export", dir / "font.chr"};
   std::vector<std::string> export_linked = export_dt;
   export_linked[0] = GLIMMERDOT_CONVERT_LINKED;
-  const auto [module, cat_dt] = Compare(export_dt, {"cat", dir / "same-size"}, dir / "out");
-  const auto [direct, cat_again] = Compare(export_linked, {"cat", dir / "same-size"}, dir / "out");
+  const auto [module, cat_dt] = Compare({export_dt}, {{"cat", dir / "same-size"}}, dir / "out", kExportRuns);
+  const auto [direct, cat_again] = Compare({export_linked}, {{"cat", dir / "same-size"}}, dir / "out", kExportRuns);
   std::printf("export --format dt against cat, libpng and zlib loaded on demand: %.3f / %.3f ms, ratio %.2f\n"
               "  and linked at start instead: %.3f / %.3f ms, ratio %.2f\n",
               module, cat_dt, module / cat_dt, direct, cat_again, direct / cat_again);

@@ -22,7 +22,7 @@ int LineCount(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  for (BdfPlace place : {BdfPlace::kTop, BdfPlace::kBaseline}) {
+  for (CellPlace place : {CellPlace::kTop, CellPlace::kBaseline}) {
     GlyphSheet sheet;
     BdfFacts facts;
     if (!ReadBdfFont(text, place, sheet, facts)) {

@@ -7,6 +7,8 @@ echo "== Rendering the sheet against a plain copy of the image"
 "$build/bench/render_bench" --benchmark_min_time=0.5 --benchmark_format=console
 echo "== glimmerdot-convert export, every format, against cat"
 "$build/bench/export_bench"
+echo "== glimmerdot-convert from-font against pcf2bdf + from-bdf and otf2bdf"
+"$build/bench/font_sources_bench"
 echo "== glimmerdot-convert from-png: peak memory on the costliest pictures"
 "$build/bench/png_memory_bench"
 echo "== Start-up under Xvfb"

@@ -12,6 +12,7 @@ packages="
   xvfb xauth openbox xdotool x11-utils x11-apps libx11-dev libxtst-dev imagemagick
   gputils desktop-file-utils groff-base fontconfig acl
   xfonts-base xfonts-utils pcf2bdf fontforge-nox console-setup-linux kbd bdf2psf
+  libfreetype-dev fonts-misaki fonts-wine fonts-dejavu-core libsdl2-gfx-dev otf2bdf
   gpsim binutils-avr gcc-avr avr-libc avra cc65 pasmo z80asm sdcc
 "
 # npm fetches the MicroPython the tests run (tests/npm); Debian's nodejs and

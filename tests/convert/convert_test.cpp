@@ -366,7 +366,7 @@ TEST(ConvertLibraries, AMissingModuleIsNamedByTheCommandsThatNeedIt) {
   EXPECT_FALSE(std::filesystem::exists(dir / "back.chr"));
 }
 
-TEST(ConvertLibraries, OnlyTheCommandsThatNeedZlibOrLibpngLoadThem) {
+TEST(ConvertLibraries, OnlyTheCommandsThatNeedZlibLibpngOrFreeTypeLoadThem) {
   TempDir dir;
   ASSERT_TRUE(WriteWholeFile(dir / "font.chr", RandomFont(8)));
   const std::string psf = Psf1File(0, 8, PsfRows(256, 8, 8, 9));
@@ -378,6 +378,7 @@ TEST(ConvertLibraries, OnlyTheCommandsThatNeedZlibOrLibpngLoadThem) {
   struct Case {
     std::vector<std::string> args;
     bool zlib, png;
+    bool freetype = false;  // FreeType's module, which links zlib and libpng itself
   };
   const Case cases[] = {
       {{"export", dir / "font.chr", "--format", "c"}, false, false},
@@ -392,6 +393,12 @@ TEST(ConvertLibraries, OnlyTheCommandsThatNeedZlibOrLibpngLoadThem) {
       {{"transform", dir / "font.chr", "-o", dir / "e.chr", "flip-h"}, false, false},
       {{"to-psf", dir / "font.chr", "-o", dir / "f.psf"}, false, false},
       {{"to-psf", dir / "font.chr", "-o", dir / "f.psf.gz"}, true, true},
+      {{"from-bdf", dir / "font.bdf", "-o", dir / "g.chr", "--clip"}, false, false},
+      {{"from-table", dir / "font.c", "-o", dir / "h.chr", "--layout", "columns", "--array", "font"}, false, false},
+      {{"info", dir / "font.chr"}, false, false},
+      {{"info", dir / "font.c"}, false, false},
+      {{"from-font", "/usr/share/fonts/X11/misc/5x7.pcf.gz", "-o", dir / "j.chr"}, true, true, true},
+      {{"info", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"}, true, true, true},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
@@ -402,7 +409,10 @@ TEST(ConvertLibraries, OnlyTheCommandsThatNeedZlibOrLibpngLoadThem) {
     EXPECT_NE(result.err.find("calling init: "), std::string::npos) << "no loader report";
     EXPECT_EQ(result.err.find("libz.so") != std::string::npos, c.zlib) << what;
     EXPECT_EQ(result.err.find("libpng16.so") != std::string::npos, c.png) << what;
-    EXPECT_EQ(result.err.find("convert-libraries.so") != std::string::npos, c.zlib || c.png) << what;
+    EXPECT_EQ(result.err.find("convert-libraries.so") != std::string::npos, (c.zlib || c.png) && !c.freetype)
+        << what;
+    EXPECT_EQ(result.err.find("convert-freetype.so") != std::string::npos, c.freetype) << what;
+    EXPECT_EQ(result.err.find("libfreetype.so") != std::string::npos, c.freetype) << what;
     EXPECT_EQ(result.err.find("libglib-2.0.so"), std::string::npos) << what;
   }
 }

@@ -26,15 +26,6 @@ const std::string kMiscFonts = "/usr/share/fonts/X11/misc/";
 const std::string kConsoleFonts = "/usr/share/consolefonts/";
 
 
-// The glyphs that differ between two font files, as "glyph 65 (A)" words.
-std::string DifferingGlyphs(const std::string& a, const std::string& b) {
-  if (a.size() != 1024 || b.size() != 1024) return "sizes " + std::to_string(a.size()) + ", " + std::to_string(b.size());
-  std::string list;
-  for (int n = 0; n < 128; ++n)
-    if (a.compare(8 * n, 8, b, 8 * n, 8) != 0) list += " " + std::to_string(n);
-  return list;
-}
-
 // A BDF font as its description tells: the font's bounding box, then for each
 // glyph its ENCODING, BBX width, height and offsets and BITMAP rows (hex, bit 7
 // of the first byte leftmost), pixels above the baseline counted from it. Each
@@ -136,6 +127,26 @@ TEST(ConvertFromBdf, RefusesTheLargerFixedFontNamingItsSize) {
               0u)
         << result.err;
     EXPECT_FALSE(Exists(dir / "font.chr")) << place;
+  }
+}
+
+TEST(ConvertFromBdf, ClipTakesTheLargerFixedFontWithWhatFallsInsideAndNamesTheGlyphsCut) {
+  TempDir dir;
+  ASSERT_EQ(RunTool({"pcf2bdf", "-o", dir / "6x13.bdf", kMiscFonts + "6x13.pcf.gz"}).status, 0);
+  const std::string bdf = ReadWholeFile(dir / "6x13.bdf");
+  for (const char* place : {"top", "baseline"}) {
+    SCOPED_TRACE(place);
+    const RunResult result =
+        Convert({"from-bdf", dir / "6x13.bdf", "-o", dir / "font.chr", "--place", place, "--clip"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    // The description's reading drops every pixel outside the cell: the clipped font.
+    const std::string font = ReadWholeFile(dir / "font.chr");
+    EXPECT_EQ(DifferingGlyphs(font, ReadBdfAsDescribed(bdf, place == std::string("baseline"))), "");
+    const size_t cut = result.err.find("ink cut from ");
+    ASSERT_NE(cut, std::string::npos) << result.err;
+    // 13 rows do not fit 8: 'A' loses pixels in either placement, and is named.
+    EXPECT_NE(result.err.find("65 (0x41 'A')", cut), std::string::npos) << result.err;
+    EXPECT_NE(font.substr(8 * 'A', 8), std::string(8, '\0'));
   }
 }
 

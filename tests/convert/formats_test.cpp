@@ -676,6 +676,19 @@ TEST(ExportFormats, APic16ProgramInGpsimReadsItsGlyphsThroughTheTable) {
     }
 }
 
+// How a user reads each export as another tool's table: the array or label
+// that holds it, u8x8's 4-byte header skipped, glcdfont's 5 bytes a glyph.
+std::vector<std::string> TableWords(std::string_view format, const Variant& v) {
+  std::vector<std::string> words = {"--layout", v.layout, "--first", std::to_string(v.first)};
+  const bool c_array = format == "c" || format == "u8x8" || format == "glcdfont";
+  if (c_array || !v.name.empty()) words.insert(words.end(), {"--array", v.name.empty() ? "font" : v.name});
+  if (format == "u8x8") words.insert(words.end(), {"--skip", "4"});
+  if (format == "glcdfont") words.insert(words.end(), {"--glyph-bytes", "5"});
+  return words;
+}
+
+// import, check and from-table (for every text format; bin is raw bytes, no
+// table of numbers) read every export back.
 TEST(ExportFormats, EveryFormatAndLayoutReadsBackAndChecks) {
   const std::string any_font = RandomFont(41);
   for (const FormatInfo& format : ExportFormats()) {
@@ -701,6 +714,21 @@ TEST(ExportFormats, EveryFormatAndLayoutReadsBackAndChecks) {
         const RunResult imported = Convert(import);
         ASSERT_EQ(imported.status, 0) << imported.err;
         EXPECT_EQ(ReadWholeFile(dir / "back.chr"), expected);
+      }
+      // gfx packs each glyph's ink box, and micropython's glyphs are bytes
+      // literals: neither is a table of whole glyphs.
+      if (format.text && format.name != "gfx" && format.name != "micropython") {
+        std::vector<std::string> read = {"from-table", dir / "export", "-o", dir / "table.chr"};
+        const std::vector<std::string> table = TableWords(format.name, v);
+        read.insert(read.end(), table.begin(), table.end());
+        const RunResult from_table = Convert(read);
+        ASSERT_EQ(from_table.status, 0) << from_table.err;
+        // glcdfont always holds 256 glyphs; the upper 128 have no code in a .chr.
+        EXPECT_EQ(from_table.err, format.name == "glcdfont"
+                                      ? "note: " + (dir / "export") +
+                                            ": 128 glyphs outside codes 0..127 skipped\n"
+                                      : "");
+        EXPECT_EQ(ReadWholeFile(dir / "table.chr"), expected) << "through from-table";
       }
       std::vector<std::string> check = {"check", dir / "font.chr", dir / "export"};
       const std::vector<std::string> check_options = OptionWords(format.name, v, false);

@@ -7,11 +7,12 @@ src=$1
 build=$2
 . "$src/tests/convert/test_lib.sh"
 
-# The converter's library module lies in the library folder the build was
+# The converter's library modules lie in the library folder the build was
 # configured with ("lib", or lib/<triplet> for a build for /usr).
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
 expected="./bin/glimmerdot
 ./bin/glimmerdot-convert
+./$libdir/glimmerdot/convert-freetype.so
 ./$libdir/glimmerdot/convert-libraries.so
 ./share/applications/glimmerdot.desktop
 ./share/icons/hicolor/48x48/apps/glimmerdot.png
@@ -63,6 +64,9 @@ $expected"
   "$root/bin/glimmerdot-convert" render "$tmp/font.chr" -o "$tmp/font.png" || fail "render from $root failed"
   "$root/bin/glimmerdot-convert" from-png "$tmp/font.png" -o "$tmp/back.chr" &&
     cmp -s "$tmp/font.chr" "$tmp/back.chr" || fail "from-png from $root did not give the font back"
+  # And FreeType's module: an X11 font straight in.
+  "$root/bin/glimmerdot-convert" from-font /usr/share/fonts/X11/misc/5x7.pcf.gz -o "$tmp/5x7.chr" 2>/dev/null &&
+    [ "$(wc -c <"$tmp/5x7.chr")" -eq 1024 ] || fail "from-font from $root failed"
 }
 
 cmake --install "$build" --prefix "$tmp/cmake" >/dev/null

@@ -23,9 +23,13 @@ make -s glyphs.inc font.c font.png check-font >make.log 2>&1 || fail "make faile
 gcc -std=c99 -Wall -Wextra -pedantic -Werror -c font.c -o font.o || fail "font.c does not compile cleanly"
 [ "$(identify -format '%m %wx%h' font.png)" = "PNG 1072x544" ] || fail "font.png is not the doubled sheet"
 
-# The X11 font's glyphs come in; the preview is one line of 12 characters at scale 4.
-make -s 5x7.chr hello.png >fonts.log 2>&1 || fail "make of the BDF and preview targets failed: $(cat fonts.log)"
-[ "$(wc -c <5x7.chr)" -eq 1024 ] || fail "5x7.chr is $(wc -c <5x7.chr) bytes"
+# The X11, Misaki and DejaVu fonts' glyphs come in; the preview is one line of 12 characters at scale 4.
+make -s 5x7.chr misaki.chr mono.chr hello.png >fonts.log 2>&1 ||
+  fail "make of the font and preview targets failed: $(cat fonts.log)"
+for chr in 5x7.chr misaki.chr mono.chr; do
+  [ "$(wc -c <$chr)" -eq 1024 ] || fail "$chr is $(wc -c <$chr) bytes"
+done
+grep -q 'DejaVuSansMono.ttf: clipped to the 8 x 8 cell' fonts.log || fail "no note of the glyphs cut: $(cat fonts.log)"
 [ "$(identify -format '%m %wx%h' hello.png)" = "PNG 384x32" ] || fail "hello.png is not 12 glyphs at scale 4"
 
 # Glyph 10 changes; the committed export is stale now.
@@ -37,4 +41,4 @@ grep -qx 'font     | file' check.log || fail "no header above the pictures in: $
 grep -qx '\.\.\.\.\.\.\.\. | \.\.\.\.\.\.\.\.' check.log || fail "no picture rows in: $(cat check.log)"
 [ "$(grep -c '^#\.\.\.\.\.\.\. | \.\.\.\.\.\.\.\.$' check.log)" -eq 4 ] ||
   fail "glyph 10 is not drawn beside the export's: $(cat check.log)"
-echo "readme example: export (dt and C), render, from-bdf, render --text and check work; a stale export fails the check"
+echo "readme example: export (dt and C), render, from-font (PCF, TrueType, clipped), render --text and check work; a stale export fails the check"

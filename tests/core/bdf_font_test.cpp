@@ -62,11 +62,11 @@ TEST(BdfFont, PlacesEachBitmapOnTheFontsBaselineInBothPlacements) {
   };
   for (const Case& c : cases) {
     const std::string bdf = Bdf("5 7 0 -1", Glyph(65, c.bbx, c.rows), 1);
-    for (BdfPlace place : {BdfPlace::kTop, BdfPlace::kBaseline}) {
+    for (CellPlace place : {CellPlace::kTop, CellPlace::kBaseline}) {
       GlyphSheet sheet;
       BdfFacts facts;
       ASSERT_TRUE(ReadBdfFont(bdf, place, sheet, facts)) << c.what << ": line " << facts.line;
-      EXPECT_EQ(Picture(sheet, 65), place == BdfPlace::kTop ? c.top : c.baseline) << c.what;
+      EXPECT_EQ(Picture(sheet, 65), place == CellPlace::kTop ? c.top : c.baseline) << c.what;
       EXPECT_EQ(facts.glyphs_taken, 1);
       EXPECT_TRUE(facts.box_fits);
     }
@@ -81,7 +81,7 @@ TEST(BdfFont, TheBoxsLeftEdgeIsColumnZeroAndOtherCodesAreSkippedAndCounted) {
           4);
   GlyphSheet sheet;
   BdfFacts facts;
-  ASSERT_TRUE(ReadBdfFont(bdf, BdfPlace::kTop, sheet, facts)) << facts.line;
+  ASSERT_TRUE(ReadBdfFont(bdf, CellPlace::kTop, sheet, facts)) << facts.line;
   // Top: the box top is 6 rows above the baseline, so y = 0 is row 5.
   EXPECT_TRUE(GlyphPixel(sheet, 33, 1, 5));
   EXPECT_EQ(facts.glyphs_taken, 2);
@@ -95,7 +95,7 @@ TEST(BdfFont, TheBoxsLeftEdgeIsColumnZeroAndOtherCodesAreSkippedAndCounted) {
 TEST(BdfFont, ABoxTooLargeIsTakenOnlyWhenEveryGlyphsInkFits) {
   // 6 x 13 with 2 rows below the baseline: too tall in either placement.
   const std::string fits = Bdf("6 13 0 -2", Glyph(65, "4 5 1 0", "F0\n90\nF0\n90\n90\n"), 1);
-  for (BdfPlace place : {BdfPlace::kTop, BdfPlace::kBaseline}) {
+  for (CellPlace place : {CellPlace::kTop, CellPlace::kBaseline}) {
     GlyphSheet sheet;
     BdfFacts facts;
     // Top: the box's top is 11 rows up, so row 0 of the cell is 10 up: this ink at
@@ -104,7 +104,7 @@ TEST(BdfFont, ABoxTooLargeIsTakenOnlyWhenEveryGlyphsInkFits) {
     EXPECT_FALSE(facts.box_fits);
     EXPECT_EQ(facts.box_width, 6);
     EXPECT_EQ(facts.box_height, 13);
-    if (place == BdfPlace::kTop) {
+    if (place == CellPlace::kTop) {
       EXPECT_FALSE(read);
       EXPECT_EQ(facts.error, BdfError::kTooLarge);
       EXPECT_EQ(facts.outside_code, 65);
@@ -118,11 +118,28 @@ TEST(BdfFont, ABoxTooLargeIsTakenOnlyWhenEveryGlyphsInkFits) {
   // A box that fits, with a glyph whose BBX reaches beyond it.
   GlyphSheet sheet;
   BdfFacts facts;
-  EXPECT_FALSE(ReadBdfFont(Bdf("5 7 0 -1", Glyph(7, "1 1 8 0", "80\n"), 1), BdfPlace::kTop, sheet,
+  EXPECT_FALSE(ReadBdfFont(Bdf("5 7 0 -1", Glyph(7, "1 1 8 0", "80\n"), 1), CellPlace::kTop, sheet,
                            facts));
   EXPECT_EQ(facts.error, BdfError::kTooLarge);
   EXPECT_TRUE(facts.box_fits);
   EXPECT_EQ(facts.outside_code, 7);
+}
+
+TEST(BdfFont, ClipKeepsTheInkInsideTheCellAndNamesTheGlyphsCut) {
+  // Glyph 65 is 5 rows tall from the baseline with the box's top 11 rows up:
+  // placed at the top its two highest rows land on rows 6 and 7, the rest below the cell.
+  const std::string font = Bdf("6 13 0 -2", Glyph(65, "4 5 1 0", "F0\n90\nF0\n90\n90\n") +
+                                                Glyph(66, "2 1 0 10", "C0\n"), 2);
+  GlyphSheet sheet;
+  BdfFacts facts;
+  ASSERT_TRUE(ReadBdfFont(font, CellPlace::kTop, sheet, facts, true)) << facts.line;
+  EXPECT_EQ(facts.cut.to_string().find('1'), facts.cut.size() - 1 - 65);
+  EXPECT_EQ(facts.cut.count(), 1u);
+  EXPECT_EQ(Picture(sheet, 65),
+            "........\n........\n........\n........\n........\n........\n.####...\n.#..#...\n");
+  EXPECT_EQ(Picture(sheet, 66),
+            "##......\n........\n........\n........\n........\n........\n........\n........\n");
+  EXPECT_EQ(CutGlyphs(facts.cut), "65 (0x41 'A')");
 }
 
 TEST(BdfFont, RefusesMalformedInputNamingTheLine) {
@@ -168,7 +185,7 @@ TEST(BdfFont, RefusesMalformedInputNamingTheLine) {
     GlyphSheet sheet = RandomSheet(1);
     const GlyphSheet before = sheet;
     BdfFacts facts;
-    EXPECT_FALSE(ReadBdfFont(text, BdfPlace::kTop, sheet, facts)) << c.what;
+    EXPECT_FALSE(ReadBdfFont(text, CellPlace::kTop, sheet, facts)) << c.what;
     EXPECT_EQ(facts.error, c.error) << c.what;
     EXPECT_EQ(facts.line, c.line) << c.what;
     EXPECT_TRUE(SameSheet(sheet, before)) << c.what << ": the sheet changed";
@@ -178,11 +195,11 @@ TEST(BdfFont, RefusesMalformedInputNamingTheLine) {
   BdfFacts facts;
   std::string commented = good;
   commented.insert(commented.find("FONT_ASCENT"), "COMMENT a remark\n");
-  EXPECT_TRUE(ReadBdfFont(commented, BdfPlace::kTop, sheet, facts)) << facts.line;
+  EXPECT_TRUE(ReadBdfFont(commented, CellPlace::kTop, sheet, facts)) << facts.line;
 
   // A second glyph for one code names where the first began.
   const std::string twice = Bdf("8 8 0 -1", Glyph(65, "0 0 0 0", "") + Glyph(65, "0 0 0 0", ""), 2);
-  EXPECT_FALSE(ReadBdfFont(twice, BdfPlace::kTop, sheet, facts));
+  EXPECT_FALSE(ReadBdfFont(twice, CellPlace::kTop, sheet, facts));
   EXPECT_EQ(facts.error, BdfError::kDuplicate);
   EXPECT_EQ(facts.line, 18);
   EXPECT_EQ(facts.first_line, 10);
@@ -245,10 +262,10 @@ TEST(BdfFont, HostileInputIsNamedAtItsFaultAndQuotedHarmlessly) {
   for (const Case& c : cases) {
     GlyphSheet sheet;
     BdfFacts facts;
-    EXPECT_FALSE(ReadBdfFont(c.text, BdfPlace::kTop, sheet, facts)) << c.what;
+    EXPECT_FALSE(ReadBdfFont(c.text, CellPlace::kTop, sheet, facts)) << c.what;
     EXPECT_EQ(facts.error, c.error) << c.what;
     EXPECT_EQ(facts.line, c.line) << c.what;
-    EXPECT_EQ(DescribeBdfError(facts, BdfPlace::kTop), c.message) << c.what;
+    EXPECT_EQ(DescribeBdfError(facts, CellPlace::kTop), c.message) << c.what;
   }
 }
 
@@ -281,7 +298,7 @@ TEST(BdfFont, WhatItWritesComesBackIdenticalInBothPlacements) {
   for (unsigned seed : {1u, 2u}) {
     const GlyphSheet sheet = RandomSheet(seed);
     const std::string bdf = WriteBdfFont(sheet, "round");
-    for (BdfPlace place : {BdfPlace::kTop, BdfPlace::kBaseline}) {
+    for (CellPlace place : {CellPlace::kTop, CellPlace::kBaseline}) {
       GlyphSheet back;
       BdfFacts facts;
       ASSERT_TRUE(ReadBdfFont(bdf, place, back, facts)) << facts.line;
@@ -308,7 +325,7 @@ TEST(BdfFont, TwoSheetsGoOutAtTheirCharactersAndComeBackByThem) {
   TwoSheets back;
   BdfFacts facts;
   const BdfCodes by_character{256, &cyrillic};
-  ASSERT_TRUE(ReadBdfFont(bdf, BdfPlace::kTop, by_character, back, facts)) << facts.line;
+  ASSERT_TRUE(ReadBdfFont(bdf, CellPlace::kTop, by_character, back, facts)) << facts.line;
   EXPECT_EQ(facts.codes_found.count(), 255u);  // all but 0x80; 0x81 and 0x82 share a glyph
   EXPECT_TRUE(SameSheet(back.lower, font.lower));
   for (int code = 0x83; code < 256; ++code)
@@ -319,7 +336,7 @@ TEST(BdfFont, TwoSheetsGoOutAtTheirCharactersAndComeBackByThem) {
             GlyphToBytes(font.upper, 1, GlyphLayout::kColumns));
 
   // By ENCODING alone, no glyph is at a code below 256.
-  ASSERT_TRUE(ReadBdfFont(bdf, BdfPlace::kTop, BdfCodes{256, nullptr}, back, facts));
+  ASSERT_TRUE(ReadBdfFont(bdf, CellPlace::kTop, BdfCodes{256, nullptr}, back, facts));
   EXPECT_EQ(facts.codes_found.count(), 0u);
   EXPECT_EQ(facts.skipped, 254);
 }
@@ -344,7 +361,7 @@ TEST(BdfFont, ByCharacterNeedsAFontOfUnicodeEncodings) {
     if (c.to.empty() && !c.from.empty()) text.replace(text.find("STARTPROPERTIES 17"), 18, "STARTPROPERTIES 16");
     TwoSheets font;
     BdfFacts facts;
-    EXPECT_EQ(ReadBdfFont(text, BdfPlace::kTop, BdfCodes{128, &latin1}, font, facts), c.taken) << c.what;
+    EXPECT_EQ(ReadBdfFont(text, CellPlace::kTop, BdfCodes{128, &latin1}, font, facts), c.taken) << c.what;
     EXPECT_EQ(facts.registry, c.registry) << c.what;
     if (!c.taken) {
       EXPECT_EQ(facts.error, BdfError::kNotUnicode) << c.what;

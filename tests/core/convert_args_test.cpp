@@ -120,14 +120,14 @@ TEST(ConvertArgs, RefusesUnusableCommandLines) {
       {{"render", "a.chr", "-o", "a.png", "--scale", "2", "--scale", "2"}, "--scale given twice"},
       {{"from-bdf", "a.bdf"},
        "from-bdf needs -o OUT: usage: glimmerdot-convert from-bdf FONT.bdf -o FONT.chr "
-       "[--upper-out UP.chr] [--place top|baseline] [--charset NAME] [--map ...]"},
+       "[--upper-out UP.chr] [--place top|baseline] [--clip] [--charset NAME] [--map ...]"},
       {{"to-bdf", "a.chr", "b.chr", "-o", "a.bdf"},
        "unexpected argument 'b.chr': usage: glimmerdot-convert to-bdf FONT.chr -o FONT.bdf [--upper UP.chr] [--family NAME] [--charset NAME] "
        "[--proportional [--spacing N] [--space-width N]]"},
       {{"from-png", "a.png"}, "from-png needs -o OUT: usage: glimmerdot-convert from-png SHEET.png -o FONT.chr [--threshold N|auto]"},
       {{"from-bdf", "a.bdf", "-o", "a.chr", "--place", "middle"}, "--place takes top or baseline"},
       {{"from-bdf", "a.bdf", "-o", "a.chr", "--place=top", "--place=top"}, "--place given twice"},
-      {{"from-psf", "a.psf", "-o", "a.chr", "--place", "top"}, "--place goes only with from-bdf"},
+      {{"from-psf", "a.psf", "-o", "a.chr", "--place", "top"}, "--place goes only with from-bdf and from-font"},
       {{"to-bdf", "a.chr", "-o", "a.bdf", "--family", ""}, "--family needs a name"},
       {{"from-bdf", "a.bdf", "-o", "a.chr", "--family", "x"}, "--family goes only with to-bdf"},
       {{"from-psf", "a.psf", "-o", "a.chr", "--by-position", "--by-character"},
@@ -183,6 +183,18 @@ TEST(ConvertArgs, RefusesUnusableCommandLines) {
        "--name: 'int' is a C keyword, so the C array could not have it"},
       {{"export", "a.chr", "--name", "my-font"},
        "--name takes an identifier (a letter or _, then letters, digits and _), not 'my-font'"},
+      {{"from-table", "a.h", "-o", "a.chr"},
+       "from-table needs --layout L, the order of the table's bytes and bits: columns, columns-msb, rows, rows-lsb"},
+      {{"from-table", "a.h", "-o", "a.chr", "--layout", "rows", "--glyph-bytes", "9"},
+       "--glyph-bytes takes a whole number from 1 to 8, not '9'"},
+      {{"from-table", "a.h", "-o", "a.chr", "--layout", "rows", "--first", "128"},
+       "--first takes a code from 0 to 127, decimal, 0x hex or a quoted character, not '128'"},
+      {{"from-table", "a.h", "-o", "a.chr", "--layout", "rows", "--array", "0font"},
+       "--array takes an identifier (a letter or _, then letters, digits and _), not '0font'"},
+      {{"from-font", "a.ttf", "-o", "a.chr", "--size", "0"}, "--size takes a whole number from 1 to 255, not '0'"},
+      {{"from-font", "a.ttf", "-o", "a.chr", "--face", "-1"}, "--face takes a whole number from 0 to 65535, not '-1'"},
+      {{"from-psf", "a.psf", "-o", "a.chr", "--clip"}, "--clip goes only with from-bdf and from-font"},
+      {{"info", "a.ttf", "-o", "a.chr"}, "info writes no file: -o does not go with it"},
   };
   for (const auto& [words, message] : cases) {
     ConvertArgs args;
@@ -197,7 +209,9 @@ TEST(ConvertArgs, HelpNamesEveryCommand) {
   for (const char* command : {"export FONT.chr", "import FILE", "check FONT.chr FILE",
                               "from-psf CONSOLE.psf", "render FONT.chr", "from-bdf FONT.bdf",
                               "to-bdf FONT.chr", "from-png SHEET.png", "--text TEXT", "--by-character",
-                              "--place top|baseline", "--family NAME", "--version"})
+                              "--place top|baseline", "--family NAME", "--version",
+                              "from-font FONT", "from-table FILE", "info FILE", "--glyph-bytes N",
+                              "--array NAME", "--size PX", "--face N", "--clip", "--first C"})
     EXPECT_NE(usage.find(command), std::string::npos) << command;
 }
 

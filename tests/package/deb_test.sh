@@ -53,6 +53,7 @@ check_files "$editor_deb" "/usr/bin/glimmerdot
 /usr/share/metainfo/org.glimmerdot.glimmerdot.metainfo.xml"
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 check_files "$convert_deb" "/usr/bin/glimmerdot-convert
+/usr/lib/$multiarch/glimmerdot/convert-freetype.so
 /usr/lib/$multiarch/glimmerdot/convert-libraries.so
 /usr/share/doc/glimmerdot-convert/changelog.gz
 /usr/share/doc/glimmerdot-convert/copyright
@@ -64,15 +65,15 @@ for deb in "$editor_deb" "$convert_deb"; do
 done
 
 # The editor's dependencies come from the libraries it links and include GTK.
-# The converter's come from its program and its library module, which links
-# libpng and zlib: versioned by their shlibs, and nothing of GTK or X.
+# The converter's come from its program and its library modules, which link
+# libpng, zlib and FreeType: versioned by their shlibs, and nothing of GTK or X.
 editor_depends=$(dpkg-deb -f "$editor_deb" Depends)
 convert_depends=$(dpkg-deb -f "$convert_deb" Depends)
 case $editor_depends in *libgtk2.0-0*) ;; *) fail "the editor depends on: $editor_depends" ;; esac
 case $convert_depends in
   *libgtk*|*libx11*|*libglib*|*libgdk*) fail "the converter depends on GTK, GLib or X: $convert_depends" ;;
 esac
-for library in libpng16-16 zlib1g libc6; do
+for library in libpng16-16 zlib1g libfreetype6 libc6; do
   case ", $convert_depends," in
     *", $library (>= "[0-9]*")"[,\ ]*) ;;
     *) fail "the converter does not depend on a version of $library: $convert_depends" ;;
@@ -114,6 +115,9 @@ head -c 1024 /dev/urandom >"$tmp/font.chr"
   fail "the packaged render failed"
 "$root/usr/bin/glimmerdot-convert" from-png "$tmp/font.png" -o "$tmp/back.chr" &&
   cmp -s "$tmp/font.chr" "$tmp/back.chr" || fail "the packaged from-png did not give the font back"
+# And FreeType's module: an X11 font straight in.
+"$root/usr/bin/glimmerdot-convert" from-font /usr/share/fonts/X11/misc/5x7.pcf.gz -o "$tmp/5x7.chr" 2>/dev/null &&
+  [ "$(wc -c <"$tmp/5x7.chr")" -eq 1024 ] || fail "the packaged from-font failed"
 
 # No error, warning or info tag (I: tags shown too), and no override. lintian
 # leaves files of its own in TMPDIR: it gets the test's folder.

@@ -17,6 +17,15 @@ inline RunResult Convert(std::vector<std::string> args, const std::string& input
   return RunTool(args, input);
 }
 
+// The codes whose 8 bytes differ between two font files, as " 65 66".
+inline std::string DifferingGlyphs(const std::string& a, const std::string& b) {
+  if (a.size() != 1024 || b.size() != 1024) return "sizes " + std::to_string(a.size()) + ", " + std::to_string(b.size());
+  std::string list;
+  for (int n = 0; n < 128; ++n)
+    if (a.compare(8 * n, 8, b, 8 * n, 8) != 0) list += " " + std::to_string(n);
+  return list;
+}
+
 inline std::string RandomFont(unsigned seed) { return EncodeFont(RandomSheet(seed)); }
 
 inline GlyphSheet SheetOf(const std::string& font) {

@@ -59,15 +59,43 @@ constexpr CommandInfo kCommands[] = {
      .options = "--scale --text --upper --charset --map --plain --screen --format --layout --name",
      .read_word = nullptr, .finish = FinishRenderCommand, .run = RunRender},
     {.name = "from-bdf",
-     .usage = "from-bdf FONT.bdf -o FONT.chr [--upper-out UP.chr] [--place top|baseline] [--charset NAME] [--map ...]",
+     .usage = "from-bdf FONT.bdf -o FONT.chr [--upper-out UP.chr] [--place top|baseline] [--clip] [--charset NAME] [--map ...]",
      .help = "take the glyphs of codes 0..127 (0..255 with --upper-out) of a BDF\n"
              "font (gzip-compressed or not), each placed in its 8 x 8 cell on\n"
              "the font's common baseline: --place top (the default) puts the top\n"
              "of the font's bounding box on row 0, --place baseline the baseline\n"
-             "under row 6; with --charset or --map, each code takes the glyph of\n"
-             "its character from a font of Unicode encodings (ISO10646)",
-     .inputs = 1, .output = OutputRule::kRequired, .options = "--upper-out --place --charset --map",
+             "under row 6; ink outside the cell is refused, or with --clip cut\n"
+             "off and its glyphs named; with --charset or --map, each code takes\n"
+             "the glyph of its character from a font of Unicode encodings (ISO10646)",
+     .inputs = 1, .output = OutputRule::kRequired, .options = "--upper-out --place --clip --charset --map",
      .read_word = nullptr, .finish = FinishTwoSheets, .run = RunFromBdf},
+    {.name = "from-font",
+     .usage = "from-font FONT -o FONT.chr [--size PX] [--face N] [--place top|baseline] [--clip]",
+     .help = "take codes 0..127 of any font that FreeType reads (TrueType,\n"
+             "OpenType, PCF and .pcf.gz, BDF, Windows .fon and .fnt, WOFF)\n"
+             "through its Unicode charmap: a strike of --size PX pixels per em\n"
+             "(without it the only strike), or the outline drawn at --size PX,\n"
+             "monochrome and hinted; placed and fitted as from-bdf does; the\n"
+             "codes it lacks are listed and stay empty",
+     .inputs = 1, .output = OutputRule::kRequired, .options = "--size --face --place --clip",
+     .read_word = nullptr, .finish = nullptr, .run = RunFromFont},
+    {.name = "from-table",
+     .usage = "from-table FILE -o FONT.chr --layout L [--glyph-bytes N] [--skip N] [--first C] [--array NAME]",
+     .help = "read a table of byte values that another tool wrote, in C, C++ or\n"
+             "an assembler's syntax: every number outside comments and strings\n"
+             "(0x7C, 124, 0174, 0b01111100, $7C, 07CH, %01111100), or only those\n"
+             "of --array NAME, in file order; each --glyph-bytes of them is a\n"
+             "glyph in --layout L from code --first on; other codes are skipped",
+     .inputs = 1, .output = OutputRule::kRequired,
+     .options = "--layout --glyph-bytes --skip --first --array",
+     .read_word = nullptr, .finish = FinishFromTable, .run = RunFromTable},
+    {.name = "info",
+     .usage = "info FILE",
+     .help = "say what a file is and which command takes it, converting nothing:\n"
+             "a font file, an export, a BDF or PSF font, a sheet picture, any\n"
+             "font FreeType reads (family, style, faces, sizes, charmaps), a table",
+     .inputs = 1, .output = OutputRule::kNone, .options = "",
+     .read_word = nullptr, .finish = nullptr, .run = RunInfo},
     {.name = "to-bdf",
      .usage = "to-bdf FONT.chr -o FONT.bdf [--upper UP.chr] [--family NAME] [--charset NAME] "
               "[--proportional [--spacing N] [--space-width N]]",

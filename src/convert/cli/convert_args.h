@@ -8,6 +8,7 @@
 
 #include "convert/exports/export_formats.h"
 #include "convert/exports/screen_image.h"
+#include "convert/fonts/number_table.h"
 #include "convert/glyphs/code_table.h"
 #include "convert/glyphs/glyph_transform.h"
 
@@ -29,7 +30,12 @@ struct ConvertArgs {
   bool plain = false;               // render --plain
   bool threshold_given = false;     // from-png --threshold: a luma, or kAutoThreshold
   int threshold = 0;
-  bool place_baseline = false;      // from-bdf --place baseline (top by default)
+  bool place_baseline = false;      // from-bdf and from-font --place baseline (top by default)
+  bool clip = false;                // from-bdf and from-font --clip
+  int size = 0;                     // from-font --size, pixels per em; 0: none given
+  int face = 0;                     // from-font --face
+  bool layout_given = false;        // from-table needs --layout
+  TableOptions table;               // from-table: its layout is --layout's
   bool family_given = false;        // to-bdf --family
   std::string family;
   bool order_given = false;         // from-psf --by-position or --by-character

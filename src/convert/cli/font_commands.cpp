@@ -26,11 +26,11 @@ std::string FamilyOf(const ConvertArgs& args) {
 
 // The way forward for a font too large for the cell: the other placement
 // when it fits so, and --clip, which keeps what falls inside.
-std::string TooLargeHint(const std::string& text, const BdfCodes& codes, const BdfFacts& facts, BdfPlace place) {
+std::string TooLargeHint(const std::string& text, const BdfCodes& codes, const BdfFacts& facts, CellPlace place) {
   if (facts.error != BdfError::kTooLarge) return {};
   TwoSheets font;
   BdfFacts other;
-  if (place == BdfPlace::kTop && ReadBdfFont(text, BdfPlace::kBaseline, codes, font, other))
+  if (place == CellPlace::kTop && ReadBdfFont(text, CellPlace::kBaseline, codes, font, other))
     return "; --place baseline fits it, and --clip cuts what falls outside the cell";
   return "; --clip cuts what falls outside the cell";
 }
@@ -59,12 +59,12 @@ int RunFromBdf(const ConvertArgs& args) {
   const std::string& path = args.inputs[0];
   std::string text;
   if (!ReadUncompressed(path, kMaxBdfBytes, text)) return kExitBad;
-  const BdfPlace place = args.place_baseline ? BdfPlace::kBaseline : BdfPlace::kTop;
+  const CellPlace place = args.place_baseline ? CellPlace::kBaseline : CellPlace::kTop;
   const bool by_character = args.charset_given || !args.map.empty();
   const BdfCodes codes{CodeCount(args), by_character ? &args.characters : nullptr};
   TwoSheets font;
   BdfFacts facts;
-  if (!ReadBdfFont(text, place, codes, font, facts)) {
+  if (!ReadBdfFont(text, place, codes, font, facts, args.clip)) {
     const bool at_line = facts.error != BdfError::kTooLarge && facts.error != BdfError::kNotUnicode;
     const std::string at = at_line ? ":" + std::to_string(facts.line) : "";
     return Fail(NameOf(path) + at + ": " + DescribeBdfError(facts, place) + TooLargeHint(text, codes, facts, place));

@@ -1,5 +1,5 @@
 // The handlers that the command table calls, each returning the exit status;
-// one file a group: export_commands.cpp, font_commands.cpp,
+// one file a group: export_commands.cpp, font_commands.cpp, font_sources.cpp,
 // picture_commands.cpp, transform_command.h.
 #pragma once
 
@@ -22,6 +22,12 @@ int RunToBdf(const ConvertArgs& args);
 // --spacing and --space-width only with --proportional.
 bool FinishToBdf(ConvertArgs& args, std::string& problem);
 int RunToPsf(const ConvertArgs& args);
+
+int RunFromFont(const ConvertArgs& args);
+int RunFromTable(const ConvertArgs& args);
+// from-table needs --layout: another tool's table says nothing of its own.
+bool FinishFromTable(ConvertArgs& args, std::string& problem);
+int RunInfo(const ConvertArgs& args);
 
 int RunRender(const ConvertArgs& args);
 // --screen with --text, bin or c, and no --scale; --format, --layout and

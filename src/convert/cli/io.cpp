@@ -47,12 +47,16 @@ bool ReadUpTo(const std::string& path, size_t limit, std::string& bytes) {
   return false;
 }
 
-bool ReadUncompressed(const std::string& path, size_t limit, std::string& bytes) {
+bool ReadWithin(const std::string& path, size_t limit, std::string& bytes) {
   if (!ReadUpTo(path, limit + 1, bytes)) return false;
-  if (bytes.size() > limit) {
-    Fail(NameOf(path) + ": larger than " + std::to_string(limit) + " bytes");
-    return false;
-  }
+  if (bytes.size() <= limit) return true;
+  Fail(NameOf(path) + ": larger than " + std::to_string(limit) + " bytes");
+  return false;
+}
+
+bool ReadUncompressed(const std::string& path, size_t limit, std::string& bytes, bool* was_gzipped) {
+  if (!ReadWithin(path, limit, bytes)) return false;
+  if (was_gzipped != nullptr) *was_gzipped = IsGzipped(bytes);
   if (IsGzipped(bytes)) {
     std::string plain, problem;
     if (!Gunzip(bytes, limit, plain, problem)) {

@@ -31,9 +31,13 @@ std::string Reason(int error_number);
 // At most `limit` bytes of an input; false once the message is out.
 bool ReadUpTo(const std::string& path, size_t limit, std::string& bytes);
 
+// A whole input of at most `limit` bytes; false once the message is out.
+bool ReadWithin(const std::string& path, size_t limit, std::string& bytes);
+
 // A whole input of at most `limit` bytes, uncompressed when it is gzip data;
 // false once the message is out.
-bool ReadUncompressed(const std::string& path, size_t limit, std::string& bytes);
+bool ReadUncompressed(const std::string& path, size_t limit, std::string& bytes,
+                      bool* was_gzipped = nullptr);
 
 // A font file, read as the editor's Open reads it (its first 1024 bytes; a
 // shorter one, or an empty input, leaves the rest empty, and a note says so),

@@ -1,6 +1,7 @@
 #include "convert/cli/options.h"
 
 #include <charconv>
+#include <cstdint>
 
 #include "common/message_words.h"
 #include "convert/cli/two_sheets.h"
@@ -8,6 +9,10 @@
 #include "convert/glyphs/glyph_list.h"
 
 namespace {
+
+constexpr int64_t kMaxFontSize = 255;
+constexpr int64_t kMaxFontFace = 65535;
+constexpr int64_t kMaxTableSkip = 1 << 24;
 
 bool ApplyOutput(std::string_view value, ConvertArgs& args, std::string& problem) {
   if (value.empty()) {
@@ -148,6 +153,7 @@ bool ApplyLayout(std::string_view value, ConvertArgs& args, std::string& problem
     return false;
   }
   args.export_options.layout = layout->layout;
+  args.layout_given = true;
   return true;
 }
 
@@ -194,6 +200,62 @@ bool ApplyGlyphs(std::string_view value, ConvertArgs& args, std::string& problem
   return false;
 }
 
+// A whole number from `low` to `high`, for the option `name`.
+bool WholeNumber(std::string_view value, std::string_view name, int64_t low, int64_t high,
+                 int64_t& number, std::string& problem) {
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  if (error == std::errc() && end == value.data() + value.size() && number >= low && number <= high)
+    return true;
+  problem = std::string(name) + " takes a whole number from " + std::to_string(low) + " to " +
+            std::to_string(high) + ", not " + Quoted(value);
+  return false;
+}
+
+bool ApplyClip(std::string_view, ConvertArgs& args, std::string&) {
+  args.clip = true;
+  return true;
+}
+
+bool ApplySize(std::string_view value, ConvertArgs& args, std::string& problem) {
+  int64_t size = 0;
+  if (!WholeNumber(value, "--size", 1, kMaxFontSize, size, problem)) return false;
+  args.size = static_cast<int>(size);
+  return true;
+}
+
+bool ApplyFace(std::string_view value, ConvertArgs& args, std::string& problem) {
+  int64_t face = 0;
+  if (!WholeNumber(value, "--face", 0, kMaxFontFace, face, problem)) return false;
+  args.face = static_cast<int>(face);
+  return true;
+}
+
+bool ApplyGlyphBytes(std::string_view value, ConvertArgs& args, std::string& problem) {
+  int64_t bytes = 0;
+  if (!WholeNumber(value, "--glyph-bytes", 1, kGlyphBytes, bytes, problem)) return false;
+  args.table.glyph_bytes = static_cast<int>(bytes);
+  return true;
+}
+
+bool ApplySkip(std::string_view value, ConvertArgs& args, std::string& problem) {
+  return WholeNumber(value, "--skip", 0, kMaxTableSkip, args.table.skip, problem);
+}
+
+bool ApplyFirst(std::string_view value, ConvertArgs& args, std::string& problem) {
+  if (ParseGlyphNumber(value, args.table.first).problem == GlyphListProblem::kNone) return true;
+  problem = "--first takes a code from 0 to 127, decimal, 0x hex or a quoted character, not " + Quoted(value);
+  return false;
+}
+
+bool ApplyArray(std::string_view value, ConvertArgs& args, std::string& problem) {
+  if (!IsIdentifier(value)) {
+    problem = "--array takes an identifier (a letter or _, then letters, digits and _), not " + Quoted(value);
+    return false;
+  }
+  args.table.array = value;
+  return true;
+}
+
 constexpr OptionInfo kOptions[] = {
     {"--output", "-o", "FILE", ApplyOutput, "the file to write; - is standard output"},
     {"--format", "", "F", ApplyFormat, "the export's format (default dt); render --screen: bin or c"},
@@ -227,7 +289,22 @@ constexpr OptionInfo kOptions[] = {
      "from-png: a square is on when its mean luma is below N\n"
      "(0 to 255), or a threshold found from the picture (auto),\n"
      "for a blurred, anti-aliased or hand-painted picture"},
-    {"--place", "", "top|baseline", ApplyPlace, "from-bdf: where the font's box goes in the cell"},
+    {"--place", "", "top|baseline", ApplyPlace,
+     "from-bdf, from-font: where the font goes in the cell:\n"
+     "its ascent on row 0 (top), or its baseline under row 6"},
+    {"--clip", "", "", ApplyClip,
+     "from-bdf, from-font: keep the ink inside the 8 x 8 cell\n"
+     "and name the glyphs that lost pixels, instead of refusing"},
+    {"--size", "", "PX", ApplySize,
+     "from-font: the size in pixels per em: a strike of that\nsize, or else the outline drawn at it"},
+    {"--face", "", "N", ApplyFace, "from-font: face N of a collection (default 0)"},
+    {"--glyph-bytes", "", "N", ApplyGlyphBytes,
+     "from-table: the bytes of a glyph, 1 to 8 (default 8); fewer\n"
+     "fill columns (or rows) 0 to N-1"},
+    {"--skip", "", "N", ApplySkip, "from-table: drop the first N values (a header)"},
+    {"--first", "", "C", ApplyFirst, "from-table: the code of the table's first glyph (default 0)"},
+    {"--array", "", "NAME", ApplyArray,
+     "from-table: only the values of the array (between its\nbraces) or the label NAME"},
     {"--family", "", "NAME", ApplyFamily, "to-bdf: the font's family name"},
     {"--upper", "", "UP.chr", ApplyUpper, "the upper sheet: the glyphs of codes 128 to 255"},
     {"--upper-out", "", "UP.chr", ApplyUpperOut, "write codes 128 to 255 too, as a second font file"},

@@ -16,35 +16,51 @@ std::string ProgramFolder() {
   return folder.substr(0, folder.rfind('/') + 1);
 }
 
+// A module once opened, or why it could not be.
+struct OpenedModule {
+  void* handle = nullptr;
+  std::string problem;
+};
+
 // The installed module, found from the program's folder so that any prefix
 // works; in the build tree it sits beside the program.
-void* OpenModule(std::string& problem) {
+OpenedModule OpenModule(const std::string& name) {
   const std::string folder = ProgramFolder();
-  const std::string installed = folder + GLIMMERDOT_MODULE_FROM_BINDIR "/" GLIMMERDOT_MODULE_NAME;
-  const std::string built = folder + GLIMMERDOT_MODULE_NAME;
+  const std::string installed = folder + GLIMMERDOT_MODULE_FROM_BINDIR "/" + name;
+  const std::string built = folder + name;
+  OpenedModule opened;
   for (const std::string& path : {installed, built})
     if (access(path.c_str(), F_OK) == 0) {
-      void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-      if (module == nullptr) {
+      opened.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+      if (opened.handle == nullptr) {
         const char* why = dlerror();
-        problem = "cannot load " + path + (why != nullptr ? std::string(": ") + why : "");
+        opened.problem = "cannot load " + path + (why != nullptr ? std::string(": ") + why : "");
       }
-      return module;
+      return opened;
     }
-  problem = "cannot find the converter's library module " + installed;
-  return nullptr;
+  opened.problem = "cannot find the converter's library module " + installed;
+  return opened;
+}
+
+// Each module is opened the first time one of its functions is asked for, and only then.
+const OpenedModule& Module(LibraryModule module) {
+  if (module == LibraryModule::kFreeType) {
+    static const OpenedModule freetype = OpenModule(GLIMMERDOT_FREETYPE_MODULE_NAME);
+    return freetype;
+  }
+  static const OpenedModule libraries = OpenModule(GLIMMERDOT_MODULE_NAME);
+  return libraries;
 }
 
 }  // namespace
 
-bool FindModuleFunction(const char* name, void*& address, std::string& problem) {
-  static std::string open_problem;
-  static void* const module = OpenModule(open_problem);
-  if (module == nullptr) {
-    problem = open_problem;
+bool FindModuleFunction(LibraryModule module, const char* name, void*& address, std::string& problem) {
+  const OpenedModule& opened = Module(module);
+  if (opened.handle == nullptr) {
+    problem = opened.problem;
     return false;
   }
-  address = dlsym(module, name);
+  address = dlsym(opened.handle, name);
   if (address == nullptr) problem = std::string("no function ") + name + " in the converter's library module";
   return address != nullptr;
 }

@@ -51,8 +51,11 @@ int HexValue(char c) {
 
 class Reader {
  public:
-  Reader(BdfPlace place, const BdfCodes& codes, BdfFacts& facts)
-      : place_(place), codes_(codes), facts_(facts) {}
+  Reader(CellPlace place, bool clip, const BdfCodes& codes, BdfFacts& facts)
+      : codes_(codes), facts_(facts) {
+    fit_.place = place;
+    fit_.clip = clip;
+  }
 
   bool Read(std::string_view text) {
     size_t start = 0;
@@ -165,6 +168,7 @@ class Reader {
       if (have_box_) return GivenTwice(keyword);
       if (!ReadBox(rest, keyword, font_box_)) return false;
       have_box_ = true;
+      fit_.ascent = font_box_.y + font_box_.height;
     } else if (keyword == "STARTPROPERTIES") {
       if (!Number(rest, keyword, 0, kCountLimit, properties_declared_)) return false;
       properties_ = 0;
@@ -331,15 +335,16 @@ class Reader {
     if (targets_.empty()) return;
     const int64_t x = glyph_box_.x + column - font_box_.x;
     const int64_t up = glyph_box_.y + glyph_box_.height - 1 - row;  // rows above the baseline
-    const int64_t y = place_ == BdfPlace::kTop ? font_box_.y + font_box_.height - 1 - up : 6 - up;
-    if (x < 0 || x > 7 || y < 0 || y > 7) {
+    int column_in_cell = 0, row_in_cell = 0;
+    if (!CellPixel(fit_, x, up, column_in_cell, row_in_cell)) {
       if (facts_.outside_code < 0) {
         facts_.outside_code = code_;
         outside_line_ = glyph_line_;
       }
+      for (int code : targets_) NoteOutside(fit_, code);
       return;
     }
-    for (int code : targets_) SetCodePixel(font_, code, static_cast<int>(x), static_cast<int>(y), true);
+    for (int code : targets_) SetCodePixel(font_, code, column_in_cell, row_in_cell, true);
   }
 
   bool Finish() {
@@ -348,10 +353,11 @@ class Reader {
     facts_.box_x = static_cast<int>(font_box_.x);
     facts_.box_y = static_cast<int>(font_box_.y);
     facts_.box_fits = font_box_.width <= 8 &&
-                      (place_ == BdfPlace::kTop
+                      (fit_.place == CellPlace::kTop
                            ? font_box_.height <= 8
                            : font_box_.y >= -1 && font_box_.y + font_box_.height <= 7);
-    if (facts_.outside_code >= 0) {
+    facts_.cut = fit_.cut;
+    if (facts_.outside_code >= 0 && !fit_.clip) {
       facts_.error = BdfError::kTooLarge;
       facts_.line = outside_line_;
       return false;
@@ -371,9 +377,9 @@ class Reader {
     return true;
   }
 
-  BdfPlace place_;
   const BdfCodes& codes_;
   BdfFacts& facts_;
+  CellFit fit_;
   TwoSheets font_;
   std::vector<int> targets_;  // the codes that take the current glyph
   State state_ = State::kStart;
@@ -418,20 +424,20 @@ std::string XlfdFamily(std::string_view family) {
 
 }  // namespace
 
-bool ReadBdfFont(std::string_view text, BdfPlace place, const BdfCodes& codes, TwoSheets& font,
-                 BdfFacts& facts) {
+bool ReadBdfFont(std::string_view text, CellPlace place, const BdfCodes& codes, TwoSheets& font,
+                 BdfFacts& facts, bool clip) {
   facts = {};
   facts.codes = codes.count;
   facts.by_character = codes.characters != nullptr;
-  Reader reader(place, codes, facts);
+  Reader reader(place, clip, codes, facts);
   if (!reader.Read(text)) return false;
   CopyCodes(reader.font(), codes.count, font);
   return true;
 }
 
-bool ReadBdfFont(std::string_view text, BdfPlace place, GlyphSheet& sheet, BdfFacts& facts) {
+bool ReadBdfFont(std::string_view text, CellPlace place, GlyphSheet& sheet, BdfFacts& facts, bool clip) {
   TwoSheets font;
-  if (!ReadBdfFont(text, place, BdfCodes{}, font, facts)) return false;
+  if (!ReadBdfFont(text, place, BdfCodes{}, font, facts, clip)) return false;
   sheet = font.lower;
   return true;
 }
@@ -534,9 +540,6 @@ std::string WriteBdfFont(const TwoSheets& font, int count, const CodeTable& char
 namespace {
 
 // Where the placement puts the font, for the messages.
-std::string Placed(BdfPlace place) {
-  return place == BdfPlace::kBaseline ? "with its baseline under row 6" : "at the top";
-}
 
 std::string BoxSize(const BdfFacts& facts) {
   return std::to_string(facts.box_width) + " x " + std::to_string(facts.box_height) +
@@ -546,17 +549,17 @@ std::string BoxSize(const BdfFacts& facts) {
 }
 
 // The font's box and a glyph's ink do not fit the cell.
-std::string DescribeBdfTooLarge(const BdfFacts& facts, BdfPlace place) {
+std::string DescribeBdfTooLarge(const BdfFacts& facts, CellPlace place) {
   const std::string glyph = "glyph " + GlyphNumber(facts.outside_code) + " (line " + std::to_string(facts.line) + ")";
-  if (facts.box_fits) return glyph + " has ink outside the 8 x 8 cell, placed " + Placed(place);
-  return "the font's bounding box is " + BoxSize(facts) + " and does not fit 8 x 8 placed " + Placed(place) +
+  if (facts.box_fits) return glyph + " has ink outside the 8 x 8 cell, placed " + CellPlaceWords(place);
+  return "the font's bounding box is " + BoxSize(facts) + " and does not fit 8 x 8 placed " + CellPlaceWords(place) +
          ", nor does the ink of " + glyph;
 }
 
 }  // namespace
 
 // What is wrong at facts.line of a BDF font.
-std::string DescribeBdfError(const BdfFacts& facts, BdfPlace place) {
+std::string DescribeBdfError(const BdfFacts& facts, CellPlace place) {
   // Inside a glyph the message names it: by code, or by name before its ENCODING
   // and for ENCODING -1.
   std::string glyph;
@@ -620,10 +623,10 @@ std::string DescribeBdfError(const BdfFacts& facts, BdfPlace place) {
   return "unknown error";
 }
 
-std::string DescribeBdfNote(const BdfFacts& facts, BdfPlace place) {
+std::string DescribeBdfNote(const BdfFacts& facts, CellPlace place) {
   std::string note;
   if (!facts.box_fits)
-    note = "the bounding box " + BoxSize(facts) + " does not fit 8 x 8 placed " + Placed(place) +
+    note = "the bounding box " + BoxSize(facts) + " does not fit 8 x 8 placed " + CellPlaceWords(place) +
            ", but every glyph's ink does: taken";
   if (facts.skipped > 0) {
     if (!note.empty()) note += "; ";
@@ -631,6 +634,11 @@ std::string DescribeBdfNote(const BdfFacts& facts, BdfPlace place) {
             (facts.by_character ? " of characters that no code stands for skipped"
                                 : " outside codes 0.." + std::to_string(facts.codes - 1) + " skipped");
     if (facts.unencoded > 0) note += " (" + std::to_string(facts.unencoded) + " with ENCODING -1)";
+  }
+  if (facts.cut.any()) {
+    if (!note.empty()) note += "; ";
+    note += "clipped to the 8 x 8 cell placed " + CellPlaceWords(place) + ", ink cut from " +
+            CutGlyphs(facts.cut);
   }
   return note;
 }

@@ -12,14 +12,10 @@
 #include <string_view>
 
 #include "common/message_words.h"
+#include "convert/fonts/cell_placement.h"
 #include "convert/glyphs/code_table.h"
 #include "convert/glyphs/two_sheets.h"
 #include "editor/glyph_sheet.h"
-
-enum class BdfPlace {
-  kTop,       // the top of the font's bounding box on pixel row 0
-  kBaseline,  // the baseline under pixel row 6: row 7 is the one descender row
-};
 
 enum class BdfError {
   kNone,
@@ -75,6 +71,7 @@ struct BdfFacts {
   int box_width = 0, box_height = 0, box_x = 0, box_y = 0;
   bool box_fits = true;    // the placed bounding box lies within the 8 x 8 cell
   int64_t outside_code = -1;  // kTooLarge: a glyph whose ink falls outside the cell
+  CodeSet cut;             // the codes whose glyphs have ink outside the cell (clipped)
   int glyphs_taken = 0;    // glyphs that a code took
   int skipped = 0;         // glyphs of other encodings, ENCODING -1 among them
   int unencoded = 0;       // of the skipped: ENCODING -1
@@ -88,13 +85,15 @@ struct BdfFacts {
 inline constexpr size_t kMaxNameShown = 4 * (kMaxQuotedCharacters + 1);
 
 // Reads the BDF text into `sheet`, changed only on success (kNone in
-// facts.error). Codes 0..127 without a glyph stay empty. Memory beyond the
-// text and the sheet stays constant whatever the input.
-bool ReadBdfFont(std::string_view text, BdfPlace place, GlyphSheet& sheet, BdfFacts& facts);
+// facts.error). Codes 0..127 without a glyph stay empty. Ink outside the cell
+// is an error (kTooLarge), or with `clip` left out and its codes named in
+// facts.cut. Memory beyond the text and the sheet stays constant whatever the input.
+bool ReadBdfFont(std::string_view text, CellPlace place, GlyphSheet& sheet, BdfFacts& facts,
+                 bool clip = false);
 // The same for the codes asked for; `font` changes only on success, and only
 // in those codes.
-bool ReadBdfFont(std::string_view text, BdfPlace place, const BdfCodes& codes, TwoSheets& font,
-                 BdfFacts& facts);
+bool ReadBdfFont(std::string_view text, CellPlace place, const BdfCodes& codes, TwoSheets& font,
+                 BdfFacts& facts, bool clip = false);
 
 // to-bdf --proportional: each glyph's BBX cut to its ink and its DWIDTH the
 // ink's right edge plus `spacing`, `space_width` for an empty glyph.
@@ -119,8 +118,8 @@ std::string BdfGlyphName(uint32_t character);
 
 // What is wrong with the font, in words: at facts.line for a malformed input
 // (the caller puts FILE:LINE: before it), or why it does not fit the cell.
-std::string DescribeBdfError(const BdfFacts& facts, BdfPlace place);
+std::string DescribeBdfError(const BdfFacts& facts, CellPlace place);
 
 // The remark on a font that was read: a box taken for its ink, glyphs
 // skipped; empty when there is none.
-std::string DescribeBdfNote(const BdfFacts& facts, BdfPlace place);
+std::string DescribeBdfNote(const BdfFacts& facts, CellPlace place);

@@ -31,6 +31,9 @@ struct GlyphRange {
   int last = 0;
 };
 
+// "U+0000-U+001F, U+007F": the codes of 0..127 not in `found`, runs joined.
+std::string CodeRuns(const GlyphSet& found);
+
 // One number, the whole of `text`.
 GlyphListError ParseGlyphNumber(std::string_view text, int& number);
 

@@ -1,0 +1,52 @@
+// from-font against the pipelines it replaces or the tools that do less:
+// an X11 .pcf.gz straight in against pcf2bdf then from-bdf, and TrueType
+// fonts drawn at 8 pixels against otf2bdf -p 8 of the same font, which stops
+// at a BDF. Whole processes, medians of interleaved runs.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "process_timing.h"
+#include "temp_dir.h"
+
+namespace {
+
+// One comparison, once both sides are seen to work: ours exits 0 and writes
+// `ours_file`, the peer writes `peer_file` (otf2bdf's status says nothing).
+bool Row(const char* what, const Commands& ours, const std::string& ours_file, const Commands& peer,
+         const std::string& peer_file, const std::string& out) {
+  std::filesystem::remove(ours_file);
+  std::filesystem::remove(peer_file);
+  for (const std::vector<std::string>& args : ours)
+    if (RunTool(args).status != 0) return false;
+  for (const std::vector<std::string>& args : peer) RunTool(args);
+  if (ReadWholeFile(ours_file).size() != 1024 || ReadWholeFile(peer_file).empty()) return false;
+  const auto [mine, theirs] = Compare(ours, peer, out);
+  std::printf("  %-34s %9.3f %9.3f %6.2f\n", what, mine, theirs, mine / theirs);
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  TempDir dir;
+  if (dir.path.empty()) return 1;
+  const std::string convert = GLIMMERDOT_CONVERT;
+  const std::string pcf = "/usr/share/fonts/X11/misc/5x7.pcf.gz";
+  const std::string misaki = "/usr/share/fonts/truetype/misaki/misaki_gothic.ttf";
+  const std::string mono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+  const std::string chr = dir / "a.chr", bdf = dir / "a.bdf";
+  std::printf("from-font against its peer, whole processes; medians of %d runs each, interleaved:\n", kRuns);
+  std::printf("  %-34s %9s %9s %6s\n", "input", "ours ms", "peer ms", "ratio");
+  const bool all =
+      Row("5x7.pcf.gz / pcf2bdf + from-bdf", {{convert, "from-font", pcf, "-o", chr}}, chr,
+          {{"pcf2bdf", "-o", bdf, pcf}, {convert, "from-bdf", bdf, "-o", dir / "b.chr"}}, dir / "b.chr",
+          dir / "out") &&
+      Row("misaki_gothic.ttf 8 px / otf2bdf", {{convert, "from-font", misaki, "-o", chr, "--size", "8"}}, chr,
+          {{"otf2bdf", "-p", "8", "-o", bdf, misaki}}, bdf, dir / "out") &&
+      Row("DejaVuSansMono.ttf 8 px / otf2bdf",
+          {{convert, "from-font", mono, "-o", chr, "--size", "8", "--clip"}}, chr,
+          {{"otf2bdf", "-p", "8", "-o", bdf, mono}}, bdf, dir / "out");
+  if (!all) std::fprintf(stderr, "a command of the comparison failed\n");
+  return all ? 0 : 1;
+}

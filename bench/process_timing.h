@@ -1,0 +1,48 @@
+// Whole processes timed as a build runs them: from start to reaping, with
+// their output going to a file, medians of interleaved runs.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "run_tool.h"
+
+inline constexpr int kRuns = 101;
+
+using Commands = std::vector<std::vector<std::string>>;
+
+// Milliseconds from starting the first program to reaping the last, one after
+// another. Each must exit, with any status: otf2bdf exits 8 after writing its
+// font, so the callers check each command's work once before timing it.
+inline double TimeRun(const Commands& commands, const std::string& out) {
+  const auto start = std::chrono::steady_clock::now();
+  for (const std::vector<std::string>& args : commands) {
+    const pid_t pid = SpawnProgram(args, {}, {"/dev/null", out, "/dev/null", ""});
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+      std::fprintf(stderr, "%s failed\n", args[0].c_str());
+      std::exit(1);
+    }
+  }
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+inline double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The medians of `a` and `b`, run in turn `runs` times each.
+inline std::pair<double, double> Compare(const Commands& a, const Commands& b, const std::string& out,
+                                         int runs = kRuns) {
+  std::vector<double> times_a, times_b;
+  for (int run = 0; run < runs; ++run) {
+    times_a.push_back(TimeRun(a, out));
+    times_b.push_back(TimeRun(b, out));
+  }
+  return {Median(times_a), Median(times_b)};
+}

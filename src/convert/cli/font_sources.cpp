@@ -1,0 +1,81 @@
+// from-font and from-table: glyphs from any font FreeType reads and from
+// other tools' tables of bytes.
+#include "common/message_words.h"
+#include "convert/cli/handlers.h"
+#include "convert/cli/io.h"
+#include "convert/edges/font_freetype.h"
+#include "convert/fonts/drawn_font.h"
+#include "convert/fonts/number_table.h"
+#include "files/font_file.h"
+
+namespace {
+
+// Far beyond the largest font collections (a CJK .ttc is about 20 MB).
+constexpr size_t kMaxFontBytes = 128 << 20;
+// Far beyond any table of 256 glyphs, however commented.
+constexpr size_t kMaxTableBytes = 16 << 20;
+
+// "0: DejaVu Sans Mono Book (sizes: 8, 10); 1: ...", the faces --face picks from.
+std::string FaceList(const std::vector<FontFaceFacts>& faces) {
+  std::string list;
+  for (size_t i = 0; i < faces.size(); ++i) {
+    const FontFaceFacts& face = faces[i];
+    list += (i > 0 ? "; " : "") + std::to_string(i) + ": " + face.family + " " + face.style;
+    if (!face.strikes.empty()) list += " (sizes: " + StrikeSizes(face) + ")";
+  }
+  return list;
+}
+
+}  // namespace
+
+int RunFromFont(const ConvertArgs& args) {
+  const std::string& path = args.inputs[0];
+  std::string bytes, problem;
+  if (!ReadWithin(path, kMaxFontBytes, bytes)) return kExitBad;
+  std::vector<FontFaceFacts> faces;
+  if (!ReadFontFaces(bytes, faces, problem)) return Fail(NameOf(path) + ": " + problem);
+  if (static_cast<size_t>(args.face) >= faces.size())
+    return Fail(NameOf(path) + ": --face " + std::to_string(args.face) + ": the file has " +
+                Plural(static_cast<int64_t>(faces.size()), "face", "faces") + ": " + FaceList(faces));
+  const FontFaceFacts& face = faces[static_cast<size_t>(args.face)];
+  if (face.glyph_count == 0) return Fail(NameOf(path) + ": the face has no glyphs");
+  FontSize size;
+  const FontSizeError size_error = ChooseFontSize(face, args.size, size);
+  if (size_error != FontSizeError::kNone)
+    return Fail(NameOf(path) + ": " + DescribeFontSizeError(size_error, face, args.size));
+  FontGlyphs glyphs;
+  if (!RenderFontGlyphs(bytes, args.face, size.strike, size.ppem, glyphs, problem))
+    return Fail(NameOf(path) + ": " + problem);
+  CellFit fit;
+  fit.place = args.place_baseline ? CellPlace::kBaseline : CellPlace::kTop;
+  fit.clip = args.clip;
+  fit.ascent = glyphs.ascent;
+  GlyphSheet sheet;
+  PlaceFontGlyphs(glyphs, fit, sheet);
+  if (fit.first_outside >= 0 && !fit.clip)
+    return Fail(NameOf(path) + ": " + DescribeFontOutside(glyphs, fit, size));
+  for (const std::string& note : FontNotes(glyphs, fit)) Note(NameOf(path) + ": " + note);
+  return WriteOutput(args.output, EncodeFont(sheet));
+}
+
+bool FinishFromTable(ConvertArgs& args, std::string& problem) {
+  if (!args.layout_given) {
+    problem = "from-table needs --layout L, the order of the table's bytes and bits: " + LayoutNames();
+    return false;
+  }
+  args.table.layout = args.export_options.layout;
+  return true;
+}
+
+int RunFromTable(const ConvertArgs& args) {
+  const std::string& path = args.inputs[0];
+  std::string text;
+  if (!ReadWithin(path, kMaxTableBytes, text)) return kExitBad;
+  GlyphSheet sheet;
+  TableFacts facts;
+  if (!ReadNumberTable(text, args.table, sheet, facts))
+    return Fail(NameOf(path) + (facts.line > 0 ? ":" : ": ") + DescribeTableError(facts, args.table));
+  if (facts.glyphs_skipped > 0)
+    Note(NameOf(path) + ": " + Plural(facts.glyphs_skipped, "glyph", "glyphs") + " outside codes 0..127 skipped");
+  return WriteOutput(args.output, EncodeFont(sheet));
+}

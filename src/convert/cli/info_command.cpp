@@ -1,0 +1,229 @@
+// info: what a file is and which command takes it, converting nothing. Each
+// kind is told by its first bytes, then described by its own reader.
+#include <cerrno>
+#include <cstdio>
+#include <span>
+
+#include "common/message_words.h"
+#include "convert/cli/handlers.h"
+#include "convert/cli/io.h"
+#include "convert/edges/font_freetype.h"
+#include "convert/edges/png.h"
+#include "convert/exports/export_kind.h"
+#include "convert/fonts/bdf_font.h"
+#include "convert/fonts/drawn_font.h"
+#include "convert/fonts/number_table.h"
+#include "convert/fonts/psf_font.h"
+#include "convert/fonts/sheet_image.h"
+#include "convert/glyphs/glyph_list.h"
+
+namespace {
+
+// Far beyond any input a command takes; the largest are font collections.
+constexpr size_t kMaxInfoBytes = 128 << 20;
+
+// The first bytes of the fonts FreeType reads that none of ours share.
+constexpr std::string_view kFreeTypeMagic[] = {
+    {"\x00\x01\x00\x00", 4}, "true", "typ1", "OTTO", "ttcf", "wOFF", "wOF2", "\x01" "fcp", "MZ",
+    {"\x00\x02", 2}, {"\x00\x03", 2}, "%!PS-AdobeFont", "\x80\x01"};
+
+struct Report {
+  std::string kind;                 // "a BDF font", after "FILE: "
+  std::vector<std::string> details;
+  std::string command;              // the command line that takes it
+};
+
+void Print(const std::string& path, const Report& report) {
+  std::printf("%s: %s\n", NameOf(path).c_str(), report.kind.c_str());
+  for (const std::string& line : report.details) std::printf("  %s\n", line.c_str());
+  std::printf("  take it with: glimmerdot-convert %s\n", report.command.c_str());
+}
+
+bool StartsWith(std::string_view bytes, std::string_view magic) { return bytes.starts_with(magic); }
+
+bool LooksLikeFreeTypeFont(std::string_view bytes) {
+  for (std::string_view magic : kFreeTypeMagic)
+    if (bytes.starts_with(magic)) return true;
+  return false;
+}
+
+bool IsText(std::string_view bytes) {
+  for (char c : bytes)
+    if (c == '\0' || (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r' && c != '\t' && c != '\f'))
+      return false;
+  return true;
+}
+
+std::string Codes(const GlyphSet& found) {
+  if (found.all()) return "all of 0..127";
+  return Plural(static_cast<int64_t>(found.count()), "code", "codes") + " of 0..127; lacks " + CodeRuns(found);
+}
+
+Report FontFile(std::string_view bytes, const std::string& path) {
+  Report report{"a font file (.chr) of " + Plural(static_cast<int64_t>(bytes.size()), "byte", "bytes"), {}, ""};
+  if (bytes.size() < kSheetSize)
+    report.details.push_back("shorter than 1024 bytes: glyphs from " + std::to_string(bytes.size() / 8) +
+                             " on read as empty");
+  if (bytes.size() > kSheetSize) report.details.push_back("longer than 1024 bytes: only the first 1024 are read");
+  report.details.push_back("export, render, transform and to-bdf take it");
+  report.command = "export " + path;
+  return report;
+}
+
+Report Psf(std::string_view bytes, const std::string& path) {
+  const std::span<const uint8_t> font(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  GlyphSheet sheet;
+  PsfFacts facts;
+  const PsfError error = ReadPsfFont(font, sheet, facts);
+  Report report{"a PSF" + std::to_string(facts.version) + " console font", {}, "from-psf " + path + " -o FONT.chr"};
+  report.details.push_back(std::to_string(facts.width) + " x " + std::to_string(facts.height) + " pixels, " +
+                           Plural(facts.glyphs, "glyph", "glyphs"));
+  if (error != PsfError::kNone) report.details.push_back("from-psf refuses it: " + DescribePsfError(error, facts));
+  GlyphSet found;
+  if (ReadPsfFontByCharacter(font, sheet, facts, found) == PsfError::kNone) {
+    report.details.push_back("a Unicode table naming " + Codes(found));
+    report.command += " --by-character";
+  } else {
+    report.details.push_back("no Unicode table: glyphs by their position only");
+  }
+  return report;
+}
+
+Report Bdf(std::string_view text, const std::string& path) {
+  GlyphSheet sheet;
+  BdfFacts facts;
+  Report report{"a BDF font", {}, "from-bdf " + path + " -o FONT.chr"};
+  if (!ReadBdfFont(text, CellPlace::kTop, sheet, facts, true)) {
+    report.details.push_back("from-bdf refuses it: line " + std::to_string(facts.line) + ": " +
+                             DescribeBdfError(facts, CellPlace::kTop));
+    return report;
+  }
+  report.details.push_back("bounding box " + std::to_string(facts.box_width) + " x " +
+                           std::to_string(facts.box_height) + " pixels, " +
+                           Plural(facts.glyphs_taken + facts.skipped, "glyph", "glyphs"));
+  GlyphSet found;
+  for (size_t code = 0; code < kGlyphCount; ++code) found[code] = facts.codes_found[code];
+  report.details.push_back("glyphs for " + Codes(found));
+  if (facts.cut.any()) {
+    report.details.push_back("ink outside the 8 x 8 cell placed at the top in " + CutGlyphs(facts.cut));
+    report.command += " --clip";
+  }
+  return report;
+}
+
+Report Png(const std::string& bytes, const std::string& path) {
+  int width = 0, height = 0;
+  std::string problem;
+  if (!PngSize(bytes, width, height, problem)) return {"a PNG file that cannot be read: " + problem, {}, "from-png " + path + " -o FONT.chr"};
+  const SheetImageSize size = ClassifySheetImage(width, height);
+  Report report{"a PNG image of " + std::to_string(width) + " x " + std::to_string(height) + " pixels", {},
+                "from-png " + path + " -o FONT.chr"};
+  switch (size.kind) {
+    case SheetImageKind::kRender:
+      report.details.push_back("the sheet as render draws it, at scale " + std::to_string(size.factor));
+      break;
+    case SheetImageKind::kPlain:
+      report.details.push_back("a plain sheet of 16 x 8 cells, each font pixel " + std::to_string(size.factor) +
+                               " x " + std::to_string(size.factor));
+      break;
+    case SheetImageKind::kUnknown:
+      report.details.push_back("no picture of a sheet by its size: from-png refuses it");
+      break;
+  }
+  return report;
+}
+
+bool FreeTypeFont(std::string_view bytes, const std::string& path, Report& report) {
+  std::vector<FontFaceFacts> faces;
+  std::string problem;
+  if (!ReadFontFaces(bytes, faces, problem)) return false;
+  report.kind = "a font FreeType reads (" + faces[0].format + "), " +
+                Plural(static_cast<int64_t>(faces.size()), "face", "faces");
+  for (size_t i = 0; i < faces.size(); ++i) {
+    const FontFaceFacts& face = faces[i];
+    std::string line = "face " + std::to_string(i) + ": " + face.family + " " + face.style + ", " +
+                       Plural(face.glyph_count, "glyph", "glyphs") + (face.scalable ? ", outlines" : "");
+    if (!face.strikes.empty()) line += ", sizes: " + StrikeSizes(face);
+    std::string charmaps;
+    for (const std::string& charmap : face.charmaps) charmaps += (charmaps.empty() ? "" : ", ") + charmap;
+    line += "; charmaps: " + (charmaps.empty() ? std::string("none") : charmaps);
+    report.details.push_back(line);
+  }
+  report.command = "from-font " + path + " -o FONT.chr";
+  FontSize size;
+  const FontSizeError error = ChooseFontSize(faces[0], 0, size);
+  if (error == FontSizeError::kNeedsSize) report.command += " --size 8";
+  if (error == FontSizeError::kSeveralStrikes) report.command += " --size PX";
+  return true;
+}
+
+Report Export(const ExportKind& kind, const std::string& path) {
+  const ExportOptions& options = kind.options;
+  Report report{"an export of glimmerdot-convert, --format " + std::string(kind.format->name) + " (" +
+                    std::string(kind.format->consumer) + ")",
+                {}, "import " + path + " -o FONT.chr --format " + std::string(kind.format->name)};
+  const int count = options.last - options.first + 1;
+  if (kind.layout_shown) {
+    report.details.push_back("layout " + std::string(LayoutName(options.layout)));
+    report.command += " --layout " + std::string(LayoutName(options.layout));
+  } else {
+    report.details.push_back("its layout is not in the text: give import the one it was written with");
+    report.command += " --layout L";
+  }
+  if (kind.codes_shown) {
+    report.details.push_back("glyphs " + std::to_string(options.first) + " to " + std::to_string(options.last));
+    if (count < kGlyphCount)
+      report.command += " --range " + std::to_string(options.first) + "-" + std::to_string(options.last);
+  } else {
+    report.details.push_back(Plural(count, "glyph", "glyphs") + "; which codes is not in the text");
+    report.command += " --range A-B";
+  }
+  return report;
+}
+
+Report Table(const TableFacts& facts, const std::string& path) {
+  Report report{"a text of " + Plural(facts.values, "number value", "number values") +
+                    " outside comments and strings, a table of another tool",
+                {}, "from-table " + path + " -o FONT.chr --layout L"};
+  if (facts.largest > 255)
+    report.details.push_back("values up to " + std::to_string(facts.largest) +
+                             ", more than a byte: --array picks the table among them");
+  std::string arrays;
+  for (const std::string& name : facts.arrays) arrays += (arrays.empty() ? "" : ", ") + name;
+  if (!arrays.empty()) {
+    report.details.push_back("arrays and labels: " + arrays);
+    report.command += " --array " + facts.arrays[0];
+  }
+  const int64_t over = facts.values % kGlyphBytes;
+  report.details.push_back(std::to_string(facts.values / kGlyphBytes) + " glyphs of 8 bytes" +
+                           (over != 0 ? " and " + Plural(over, "value", "values") + " over" : ""));
+  return report;
+}
+
+}  // namespace
+
+int RunInfo(const ConvertArgs& args) {
+  const std::string& path = args.inputs[0];
+  std::string bytes;
+  bool gzipped = false;
+  if (!ReadUncompressed(path, kMaxInfoBytes, bytes, &gzipped)) return kExitBad;
+  Report report;
+  if (StartsWith(bytes, "\x89PNG\r\n\x1A\n")) {
+    report = Png(bytes, path);
+  } else if (StartsWith(bytes, "\x36\x04") || StartsWith(bytes, "\x72\xB5\x4A\x86")) {
+    report = Psf(bytes, path);
+  } else if (StartsWith(bytes, "STARTFONT")) {
+    report = Bdf(bytes, path);
+  } else if (LooksLikeFreeTypeFont(bytes) && FreeTypeFont(bytes, path, report)) {
+    // described
+  } else if (ExportKind kind; IsText(bytes) && IdentifyExport(bytes, kind)) {
+    report = Export(kind, path);
+  } else if (TableFacts facts; IsText(bytes) && !bytes.empty() && CountNumberValues(bytes, facts)) {
+    report = Table(facts, path);
+  } else {
+    report = FontFile(bytes, path);
+  }
+  if (gzipped) report.kind = "gzip-compressed: " + report.kind;
+  Print(path, report);
+  return std::fflush(stdout) == 0 ? kExitOk : Fail("cannot write to standard output" + Reason(errno));
+}

@@ -1,0 +1,16 @@
+#include "convert/edges/font_freetype.h"
+
+#include "convert/edges/library_module.h"
+
+bool ReadFontFaces(std::string_view bytes, std::vector<FontFaceFacts>& faces, std::string& problem) {
+  decltype(&ReadFontFaces) read = nullptr;
+  return FindModuleFunction(LibraryModule::kFreeType, "glimmerdot_read_font_faces", read, problem) &&
+         read(bytes, faces, problem);
+}
+
+bool RenderFontGlyphs(std::string_view bytes, int face, int strike, int ppem, FontGlyphs& glyphs,
+                      std::string& problem) {
+  decltype(&RenderFontGlyphs) render = nullptr;
+  return FindModuleFunction(LibraryModule::kFreeType, "glimmerdot_render_font_glyphs", render, problem) &&
+         render(bytes, face, strike, ppem, glyphs, problem);
+}

@@ -1,0 +1,18 @@
+// Which export of ours a text is, as far as the text shows it: the format
+// its reader takes it in, and the layout and codes that a C text's first line
+// says or an assembler text's glyph comments give.
+#pragma once
+
+#include <string_view>
+
+#include "convert/exports/export_formats.h"
+
+struct ExportKind {
+  const FormatInfo* format = nullptr;
+  ExportOptions options;      // what import needs to read it back
+  bool layout_shown = false;  // the text says its layout (a C text)
+  bool codes_shown = false;   // the text says its glyphs' codes
+};
+
+// False when no export format reads the text.
+bool IdentifyExport(std::string_view text, ExportKind& kind);

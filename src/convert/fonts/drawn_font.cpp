@@ -1,0 +1,86 @@
+#include "convert/fonts/drawn_font.h"
+
+#include "common/message_words.h"
+#include "convert/glyphs/glyph_list.h"
+
+FontSizeError ChooseFontSize(const FontFaceFacts& face, int wanted, FontSize& size) {
+  size = {};
+  if (wanted > 0) {
+    size.ppem = wanted;
+    for (size_t i = 0; i < face.strikes.size(); ++i)
+      if (face.strikes[i].ppem == wanted) size.strike = static_cast<int>(i);
+    return size.strike >= 0 || face.scalable ? FontSizeError::kNone : FontSizeError::kNoSuchStrike;
+  }
+  if (face.strikes.size() == 1) {
+    size.strike = 0;
+    size.ppem = face.strikes[0].ppem;
+    return FontSizeError::kNone;
+  }
+  return face.strikes.empty() ? FontSizeError::kNeedsSize : FontSizeError::kSeveralStrikes;
+}
+
+std::string StrikeSizes(const FontFaceFacts& face) {
+  std::string list;
+  for (const FontStrike& strike : face.strikes) {
+    list += (list.empty() ? "" : ", ") + std::to_string(strike.ppem);
+    if (strike.height != strike.ppem) list += " (cell " + std::to_string(strike.height) + ")";
+  }
+  return list;
+}
+
+std::string DescribeFontSizeError(FontSizeError error, const FontFaceFacts& face, int wanted) {
+  switch (error) {
+    case FontSizeError::kNone: return "no error";
+    case FontSizeError::kNeedsSize:
+      return "an outline font needs --size PX, its size in pixels per em (8 for an 8-pixel cell)";
+    case FontSizeError::kSeveralStrikes:
+      return "the font has several sizes; --size PX picks one: sizes: " + StrikeSizes(face);
+    case FontSizeError::kNoSuchStrike:
+      return "the font has no size of " + std::to_string(wanted) + " pixels and no outline: sizes: " +
+             StrikeSizes(face);
+  }
+  return "unknown error";
+}
+
+void PlaceFontGlyphs(const FontGlyphs& glyphs, CellFit& fit, GlyphSheet& sheet) {
+  for (int code = 0; code < kGlyphCount; ++code) {
+    if (!glyphs.found[static_cast<size_t>(code)]) continue;
+    const FontBitmap& bitmap = glyphs.glyphs[static_cast<size_t>(code)];
+    for (int y = 0; y < bitmap.rows; ++y)
+      for (int x = 0; x < bitmap.width; ++x) {
+        if (bitmap.ink[static_cast<size_t>(y * bitmap.width + x)] == 0) continue;
+        int column = 0, row = 0;
+        if (CellPixel(fit, bitmap.left + x, bitmap.top - 1 - y, column, row))
+          SetGlyphPixel(sheet, code, column, row, true);
+        else
+          NoteOutside(fit, code);
+      }
+  }
+}
+
+std::string SizeWords(const FontSize& size) {
+  return std::to_string(size.ppem) + " pixels per em" + (size.strike >= 0 ? " (its strike)" : " (its outline)");
+}
+
+std::string DescribeFontOutside(const FontGlyphs& glyphs, const CellFit& fit, const FontSize& size) {
+  const int64_t code = fit.first_outside;
+  const FontBitmap& bitmap = glyphs.glyphs[static_cast<size_t>(code)];
+  CodeSet one;
+  one.set(static_cast<size_t>(code));
+  return "glyph " + CutGlyphs(one) + ", " + std::to_string(bitmap.width) + " x " +
+         std::to_string(bitmap.rows) + " pixels at " + SizeWords(size) +
+         ", has ink outside the 8 x 8 cell placed " + CellPlaceWords(fit.place) + " (" +
+         Plural(static_cast<int64_t>(fit.cut.count()), "glyph does", "glyphs do") +
+         "); --clip keeps what falls inside";
+}
+
+std::vector<std::string> FontNotes(const FontGlyphs& glyphs, const CellFit& fit) {
+  std::vector<std::string> notes;
+  if (!glyphs.charmap.empty())
+    notes.push_back("no Unicode charmap: codes 0..127 taken through its charmap, " + glyphs.charmap);
+  if (!glyphs.found.all()) notes.push_back("missing: " + CodeRuns(glyphs.found) + " (left empty)");
+  if (fit.cut.any())
+    notes.push_back("clipped to the 8 x 8 cell placed " + CellPlaceWords(fit.place) + ", ink cut from " +
+                    CutGlyphs(fit.cut));
+  return notes;
+}

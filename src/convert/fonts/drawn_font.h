@@ -1,0 +1,45 @@
+// The fonts that FreeType draws (edges/font_freetype.h): which of a face's
+// sizes to take, and its glyphs placed in their cells as from-bdf places a
+// BDF font's.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "convert/edges/font_freetype.h"
+#include "convert/fonts/cell_placement.h"
+
+enum class FontSizeError {
+  kNone,
+  kNeedsSize,       // an outline font without --size
+  kSeveralStrikes,  // strikes to choose from, and no --size
+  kNoSuchStrike,    // --size names no strike of a font that has no outline
+};
+
+struct FontSize {
+  int strike = -1;  // the strike taken, or -1 for the outline
+  int ppem = 0;
+};
+
+// The size `wanted` pixels per em (0: none asked for) of the face: its strike
+// of that size, else its outline at that size; without one, its only strike.
+FontSizeError ChooseFontSize(const FontFaceFacts& face, int wanted, FontSize& size);
+std::string DescribeFontSizeError(FontSizeError error, const FontFaceFacts& face, int wanted);
+
+// "8, 10, 12", a strike whose cell is taller than its size as "9 (cell 11)".
+std::string StrikeSizes(const FontFaceFacts& face);
+
+// "8 pixels per em (its strike)" or "(its outline)".
+std::string SizeWords(const FontSize& size);
+
+// A glyph with ink outside the cell (fit.first_outside), refused: which, how
+// large its bitmap is, at what size and placement.
+std::string DescribeFontOutside(const FontGlyphs& glyphs, const CellFit& fit, const FontSize& size);
+
+// The remarks of a font taken, one line each: its codes taken through a
+// charmap that is not Unicode, the codes it lacks, the glyphs clipped.
+std::vector<std::string> FontNotes(const FontGlyphs& glyphs, const CellFit& fit);
+
+// Puts every glyph found into `sheet` with `fit`'s placement; ink outside
+// the cell is recorded in `fit` (and left out).
+void PlaceFontGlyphs(const FontGlyphs& glyphs, CellFit& fit, GlyphSheet& sheet);

@@ -1,0 +1,60 @@
+// Tables of byte values that other tools generated, in C, C++ or any
+// assembler's syntax, read leniently: every number literal outside comments
+// and strings, in file order, or only those of one array or label. Each run
+// of glyph_bytes values is one glyph in the chosen layout. A ';' ends a C
+// statement and starts an assembler's comment: the rest of its line is not read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/glyphs/glyph_layout.h"
+
+struct TableOptions {
+  GlyphLayout layout = GlyphLayout::kColumns;
+  int glyph_bytes = 8;  // 1..8: fewer fill columns (or rows) 0..N-1
+  int64_t skip = 0;     // leading values dropped, a header
+  int first = 0;        // the code of the first glyph
+  std::string array;    // empty: every value of the file
+  bool bytes_only = true;  // false: a value over 255 is counted (its low byte taken), not refused
+};
+
+enum class TableError {
+  kNone,
+  kNotANumber,    // a word that starts as a number and is none
+  kTooLarge,      // a value over 255
+  kOpenComment,   // a /* comment that never closes
+  kNoArray,       // no array or label of the name asked for
+  kOpenArray,     // the array's braces never close
+  kNoValues,      // no value left to take (after the skip)
+  kPartialGlyph,  // a count of values that is not a whole number of glyphs
+};
+
+struct TableFacts {
+  TableError error = TableError::kNone;
+  int line = 0, column = 0;         // where the word, comment or array starts, from 1
+  std::string word;                 // kNotANumber, kTooLarge: the word, cut to 32 bytes
+  int64_t values = 0;               // the values taken, after the skip
+  uint64_t largest = 0;             // the largest of them
+  int64_t skipped_values = 0;       // the leading values dropped by the skip
+  std::vector<std::string> arrays;  // kNoArray: the arrays and labels there are
+  int glyphs_taken = 0;             // glyphs of codes 0..127
+  int64_t glyphs_skipped = 0;       // glyphs of other codes
+};
+
+// The value of one number literal (0x7C, 124, 0174, 0b01111100, $7C, 07CH,
+// %01111100, 01111100B, C suffixes u and l allowed); false for none.
+bool ParseNumberLiteral(std::string_view word, uint64_t& value);
+
+// Reads the table into `sheet`, changed only on success; glyphs the table
+// does not hold stay empty.
+bool ReadNumberTable(std::string_view text, const TableOptions& options, GlyphSheet& sheet,
+                     TableFacts& facts);
+
+// Counts the number values of a text, of any size (facts.values).
+bool CountNumberValues(std::string_view text, TableFacts& facts);
+
+// What is wrong, to be put after "FILE:" (with LINE:COLUMN: first where facts.line > 0).
+std::string DescribeTableError(const TableFacts& facts, const TableOptions& options);
