@@ -44,6 +44,7 @@ fuzz-run:
 
 test: deps
 	@$(MAKE) --no-print-directory build asan-tests fuzz-run WERROR=ON
+	@./tests/npm/install.sh $(CURDIR) $(BUILD)
 	@cd $(BUILD) && status=0 && { ctest -j $(JOBS) --output-on-failure || status=$$?; } && \
 	  $(CURDIR)/scripts/skipped-tests.sh Testing/Temporary/LastTest.log && exit $$status
 

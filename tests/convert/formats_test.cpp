@@ -481,7 +481,7 @@ std::string MicroPythonPackage() {
 Built MicroPython(const TempDir& dir, const Variant&) {
   if (!std::filesystem::exists(MicroPythonPackage() + "/micropython.mjs"))
     return {"", "npm is installed but MicroPython is not in " + std::string(GLIMMERDOT_NPM_DIR) +
-                    ": the npm_tools set-up (tests/npm/install.sh) failed"};
+                    ": make test installs it (tests/npm/install.sh SOURCE BUILD)"};
   Built built = Write(dir, "check.py", kMicroPythonCheck);
   if (!built.problem.empty()) return built;
   const RunResult run = RunTool({"node", std::string(GLIMMERDOT_SOURCE_DIR) + "/tests/npm/run_micropython.mjs",
