@@ -1,6 +1,5 @@
 #include "convert/cli/two_sheets.h"
 
-#include <cstdio>
 
 #include "common/message_words.h"
 #include "convert/cli/commands.h"
@@ -18,26 +17,6 @@ bool ApplyFileName(std::string_view option, std::string_view value, std::string&
   }
   into = value;
   return true;
-}
-
-// "0x9A (U+00A0)" or "0xC0-0xC2 (U+0430-U+0432)".
-std::string CodeRun(int first, int last, const CodeTable& characters) {
-  char text[48];
-  const auto first_character = static_cast<uint32_t>(characters[static_cast<size_t>(first)]);
-  const auto last_character = static_cast<uint32_t>(characters[static_cast<size_t>(last)]);
-  if (first == last)
-    std::snprintf(text, sizeof text, "0x%02X (U+%04X)", first, first_character);
-  else
-    std::snprintf(text, sizeof text, "0x%02X-0x%02X (U+%04X-U+%04X)", first, last, first_character,
-                  last_character);
-  return text;
-}
-
-// "U+0000-U+001F, U+007F": codes that are their own characters.
-std::string CharacterRun(int first, int last) {
-  char text[24];
-  std::snprintf(text, sizeof text, first == last ? "U+%04X" : "U+%04X-U+%04X", first, last);
-  return text;
 }
 
 }  // namespace
@@ -151,21 +130,5 @@ int WriteTwoSheets(const ConvertArgs& args, const TwoSheets& font) {
 std::string MissingCodes(const ConvertArgs& args, const std::bitset<256>& found) {
   const int count = CodeCount(args);
   const bool plain = !args.charset_given && args.map.empty() && count == kGlyphCount;
-  const CodeTable& characters = args.characters;
-  auto lacking = [&](int code) {
-    return !found[static_cast<size_t>(code)] && characters[static_cast<size_t>(code)] != kNoCharacter;
-  };
-  std::string list;
-  for (int first = 0; first < count; ++first) {
-    if (!lacking(first)) continue;
-    // A run goes on while both the codes and their characters do.
-    int last = first;
-    while (last + 1 < count && lacking(last + 1) &&
-           characters[static_cast<size_t>(last + 1)] == characters[static_cast<size_t>(last)] + 1)
-      ++last;
-    if (!list.empty()) list += ", ";
-    list += plain ? CharacterRun(first, last) : CodeRun(first, last, characters);
-    first = last;
-  }
-  return list;
+  return MissingRuns(found, args.characters, count, !plain);
 }

@@ -1,9 +1,9 @@
 #include "convert/glyphs/glyph_list.h"
 
 #include <charconv>
-#include <cstdio>
 
 #include "common/message_words.h"
+#include "convert/glyphs/code_table.h"
 
 namespace {
 
@@ -161,18 +161,8 @@ std::string DescribeGlyphListError(std::string_view text, const GlyphListError& 
   return "";
 }
 
-// "U+0000-U+001F, U+007F": the codes not found, runs joined.
 std::string CodeRuns(const GlyphSet& found) {
-  std::string list;
-  char code[16];
-  for (int first = 0; first < kGlyphCount; ++first) {
-    if (found[first]) continue;
-    int last = first;
-    while (last + 1 < kGlyphCount && !found[last + 1]) ++last;
-    if (!list.empty()) list += ", ";
-    std::snprintf(code, sizeof code, last > first ? "U+%04X-U+%04X" : "U+%04X", first, last);
-    list += code;
-    first = last;
-  }
-  return list;
+  std::bitset<256> codes;
+  for (int code = 0; code < kGlyphCount; ++code) codes[static_cast<size_t>(code)] = found[static_cast<size_t>(code)];
+  return MissingRuns(codes, AsciiCodes(), kGlyphCount, false);
 }
