@@ -150,7 +150,7 @@ bool ParseConvertArgs(std::span<const std::string> words, ConvertArgs& parsed, s
     problem = std::string(command.name) + " needs " + InputNames(command) + ": " + UsageLine(command);
     return false;
   }
-  if (command.output == OutputRule::kRequired && !parsed.output_given) {
+  if (command.output == OutputRule::kRequired && !Given(parsed, "--output")) {
     problem = std::string(command.name) + " needs -o OUT: " + UsageLine(command);
     return false;
   }

@@ -100,14 +100,14 @@ bool FinishExportOptions(ConvertArgs& args, std::string& problem) {
     options.layout = FindLayout(format.layouts.substr(0, format.layouts.find(' ')))->layout;
   }
   if (!format.fixed_range.empty()) {
-    if (args.range_given) {
+    if (Given(args, "--range")) {
       problem = "--range" + with + ": " + std::string(format.fixed_range);
       return false;
     }
     // Its table is every code: those of an upper sheet too, empty without one.
     options.first = 0;
     options.last = kTwoSheetCodes - 1;
-  } else if (!args.range_given && format.first >= 0) {
+  } else if (!Given(args, "--range") && format.first >= 0) {
     options.first = format.first;
     options.last = format.last;
   }

@@ -20,7 +20,6 @@ bool ApplyOutput(std::string_view value, ConvertArgs& args, std::string& problem
     return false;
   }
   args.output = value;
-  args.output_given = true;
   return true;
 }
 
@@ -74,20 +73,21 @@ bool ApplyScreen(std::string_view value, ConvertArgs& args, std::string& problem
   return true;
 }
 
+// Whichever of --text and --plain comes second is refused.
+bool NotTextAndPlain(const ConvertArgs& args, std::string& problem) {
+  if (!Given(args, "--text") || !Given(args, "--plain")) return true;
+  problem = "--plain does not go with --text: a plain sheet holds the whole font";
+  return false;
+}
+
 bool ApplyText(std::string_view value, ConvertArgs& args, std::string& problem) {
-  if (args.plain) {
-    problem = "--plain does not go with --text: a plain sheet holds the whole font";
-    return false;
-  }
-  args.text_given = true;
   args.text = value;
-  return true;
+  return NotTextAndPlain(args, problem);
 }
 
 bool ApplyPlain(std::string_view, ConvertArgs& args, std::string& problem) {
-  if (args.text_given) problem = "--plain does not go with --text: a plain sheet holds the whole font";
   args.plain = true;
-  return !args.text_given;
+  return NotTextAndPlain(args, problem);
 }
 
 bool ApplyThreshold(std::string_view value, ConvertArgs& args, std::string& problem) {
@@ -99,7 +99,6 @@ bool ApplyThreshold(std::string_view value, ConvertArgs& args, std::string& prob
     problem = "--threshold takes a luma from 0 to " + std::to_string(kMaxThreshold) + " or auto, not " + Quoted(value);
     return false;
   }
-  args.threshold_given = true;
   args.threshold = threshold;
   return true;
 }
@@ -114,19 +113,20 @@ bool ApplyPlace(std::string_view value, ConvertArgs& args, std::string& problem)
 }
 
 bool ApplyFamily(std::string_view value, ConvertArgs& args, std::string& problem) {
-  if (value.empty()) problem = "--family needs a name";
-  args.family_given = !value.empty();
+  if (value.empty()) {
+    problem = "--family needs a name";
+    return false;
+  }
   args.family = value;
-  return args.family_given;
+  return true;
 }
 
 // --by-position and --by-character: one or the other.
 bool ApplyOrder(ConvertArgs& args, bool by_character, std::string& problem) {
-  if (args.order_given) {
+  if (Given(args, "--by-position") && Given(args, "--by-character")) {
     problem = "--by-position and --by-character: give one of them, once";
     return false;
   }
-  args.order_given = true;
   args.by_character = by_character;
   return true;
 }
@@ -153,7 +153,6 @@ bool ApplyLayout(std::string_view value, ConvertArgs& args, std::string& problem
     return false;
   }
   args.export_options.layout = layout->layout;
-  args.layout_given = true;
   return true;
 }
 
@@ -168,7 +167,6 @@ bool ApplyRange(std::string_view value, ConvertArgs& args, std::string& problem)
               std::to_string(kGlyphCount - 1) + ", or " + std::to_string(highest) + " with the upper sheet)";
     return false;
   }
-  args.range_given = true;
   args.export_options.first = range.first;
   args.export_options.last = range.last;
   return true;

@@ -31,7 +31,6 @@ bool ApplyUpperOut(std::string_view value, ConvertArgs& args, std::string& probl
 
 bool ApplyCharset(std::string_view value, ConvertArgs& args, std::string& problem) {
   args.charset = value;
-  args.charset_given = true;
   CodeTable table{};
   if (CharsetCodes(args.charset, table)) {
     args.characters = table;
@@ -58,7 +57,7 @@ int CodeCount(const ConvertArgs& args) {
 }
 
 bool FinishFromPsf(ConvertArgs& args, std::string& problem) {
-  if ((args.charset_given || !args.map.empty()) && !args.by_character) {
+  if ((Given(args, "--charset") || !args.map.empty()) && !args.by_character) {
     problem = "--charset and --map choose glyphs by their characters: they go with --by-character";
     return false;
   }
@@ -66,7 +65,7 @@ bool FinishFromPsf(ConvertArgs& args, std::string& problem) {
 }
 
 bool FinishRender(ConvertArgs& args, std::string& problem) {
-  if ((args.charset_given || !args.map.empty() || !args.upper.empty()) && !args.text_given) {
+  if ((Given(args, "--charset") || !args.map.empty() || !args.upper.empty()) && !Given(args, "--text")) {
     problem = "render draws one sheet as the editor shows it; --upper, --charset and --map go with --text";
     return false;
   }
@@ -99,7 +98,7 @@ bool FinishTwoSheets(ConvertArgs& args, std::string& problem) {
     }
   ApplyCodeMap(args.characters, args.map);
   ExportOptions& options = args.export_options;
-  if (!args.range_given) {
+  if (!Given(args, "--range")) {
     options.first = 0;
     options.last = count - 1;
   } else if (options.last >= count) {
@@ -108,7 +107,7 @@ bool FinishTwoSheets(ConvertArgs& args, std::string& problem) {
     return false;
   }
   // Comments name what a code page says; without one, ASCII alone as ever.
-  if (!args.charset_given) {
+  if (!Given(args, "--charset")) {
     options.characters = AsciiCodes();
     ApplyCodeMap(options.characters, args.map);
   } else {
@@ -129,6 +128,6 @@ int WriteTwoSheets(const ConvertArgs& args, const TwoSheets& font) {
 
 std::string MissingCodes(const ConvertArgs& args, const std::bitset<256>& found) {
   const int count = CodeCount(args);
-  const bool plain = !args.charset_given && args.map.empty() && count == kGlyphCount;
+  const bool plain = !Given(args, "--charset") && args.map.empty() && count == kGlyphCount;
   return MissingRuns(found, args.characters, count, !plain);
 }
