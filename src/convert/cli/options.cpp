@@ -24,7 +24,8 @@ bool ApplyOutput(std::string_view value, ConvertArgs& args, std::string& problem
 }
 
 // A whole number from `low` to `high`, all of `value`.
-bool ReadWhole(std::string_view value, int low, int high, int& number) {
+template <typename Number>
+bool ReadWhole(std::string_view value, int64_t low, int64_t high, Number& number) {
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
   return error == std::errc() && end == value.data() + value.size() && number >= low && number <= high;
 }
@@ -92,10 +93,9 @@ bool ApplyPlain(std::string_view, ConvertArgs& args, std::string& problem) {
 
 bool ApplyThreshold(std::string_view value, ConvertArgs& args, std::string& problem) {
   int threshold = 0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threshold);
   if (value == "auto") {
     threshold = kAutoThreshold;
-  } else if (error != std::errc() || end != value.data() + value.size() || threshold < 0 || threshold > kMaxThreshold) {
+  } else if (!ReadWhole(value, 0, kMaxThreshold, threshold)) {
     problem = "--threshold takes a luma from 0 to " + std::to_string(kMaxThreshold) + " or auto, not " + Quoted(value);
     return false;
   }
@@ -201,9 +201,7 @@ bool ApplyGlyphs(std::string_view value, ConvertArgs& args, std::string& problem
 // A whole number from `low` to `high`, for the option `name`.
 bool WholeNumber(std::string_view value, std::string_view name, int64_t low, int64_t high,
                  int64_t& number, std::string& problem) {
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-  if (error == std::errc() && end == value.data() + value.size() && number >= low && number <= high)
-    return true;
+  if (ReadWhole(value, low, high, number)) return true;
   problem = std::string(name) + " takes a whole number from " + std::to_string(low) + " to " +
             std::to_string(high) + ", not " + Quoted(value);
   return false;
