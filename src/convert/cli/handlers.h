@@ -1,6 +1,7 @@
 // The handlers that the command table calls, each returning the exit status;
 // one file a group: export_commands.cpp, font_commands.cpp, font_sources.cpp,
-// picture_commands.cpp, transform_command.h.
+// info_command.cpp, picture_commands.cpp, to_psf_command.cpp; transform's
+// are in transform_command.h.
 #pragma once
 
 #include <string>
