@@ -37,6 +37,14 @@ std::string TooLargeHint(const std::string& text, const BdfCodes& codes, const B
 
 }  // namespace
 
+bool FinishFromPsf(ConvertArgs& args, std::string& problem) {
+  if ((Given(args, "--charset") || !args.map.empty()) && !args.by_character) {
+    problem = "--charset and --map choose glyphs by their characters: they go with --by-character";
+    return false;
+  }
+  return FinishTwoSheets(args, problem);
+}
+
 int RunFromPsf(const ConvertArgs& args) {
   const std::string& path = args.inputs[0];
   std::string bytes;

@@ -18,6 +18,8 @@ int RunCheck(const ConvertArgs& args);
 bool FinishExportOptions(ConvertArgs& args, std::string& problem);
 
 int RunFromPsf(const ConvertArgs& args);
+// A code page and --map go with --by-character; then the two sheets' rules.
+bool FinishFromPsf(ConvertArgs& args, std::string& problem);
 int RunFromBdf(const ConvertArgs& args);
 int RunToBdf(const ConvertArgs& args);
 // --spacing and --space-width only with --proportional.
@@ -32,6 +34,7 @@ int RunInfo(const ConvertArgs& args);
 
 int RunRender(const ConvertArgs& args);
 // --screen with --text, bin or c, and no --scale; --format, --layout and
-// --name only with --screen; then the rules of the two sheets' FinishRender.
+// --name only with --screen; --upper, --charset and --map only with --text;
+// then the two sheets' rules.
 bool FinishRenderCommand(ConvertArgs& args, std::string& problem);
 int RunFromPng(const ConvertArgs& args);

@@ -83,6 +83,16 @@ int RenderScreen(const ConvertArgs& args) {
   return WriteOutput(args.output, ScreenAsC(image, name, args.screen, layout));
 }
 
+// The sheet is drawn as the editor shows it: the upper sheet and a code page
+// serve --text alone.
+bool FinishRenderSheets(ConvertArgs& args, std::string& problem) {
+  if ((Given(args, "--charset") || !args.map.empty() || !args.upper.empty()) && !Given(args, "--text")) {
+    problem = "render draws one sheet as the editor shows it; --upper, --charset and --map go with --text";
+    return false;
+  }
+  return FinishTwoSheets(args, problem);
+}
+
 }  // namespace
 
 bool FinishRenderCommand(ConvertArgs& args, std::string& problem) {
@@ -92,7 +102,7 @@ bool FinishRenderCommand(ConvertArgs& args, std::string& problem) {
         problem = std::string(option) + " goes with render only after --screen WxH";
         return false;
       }
-    return FinishRender(args, problem);
+    return FinishRenderSheets(args, problem);
   }
   if (Given(args, "--scale")) {
     problem = "--scale does not go with --screen: a display's image has one bit a pixel";
@@ -111,7 +121,7 @@ bool FinishRenderCommand(ConvertArgs& args, std::string& problem) {
     problem = "--name does not go with --format bin: raw bytes hold no names";
     return false;
   }
-  return FinishRender(args, problem);
+  return FinishRenderSheets(args, problem);
 }
 
 int RunRender(const ConvertArgs& args) {

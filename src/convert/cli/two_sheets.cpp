@@ -56,22 +56,6 @@ int CodeCount(const ConvertArgs& args) {
   return args.upper.empty() && args.upper_out.empty() ? kGlyphCount : kTwoSheetCodes;
 }
 
-bool FinishFromPsf(ConvertArgs& args, std::string& problem) {
-  if ((Given(args, "--charset") || !args.map.empty()) && !args.by_character) {
-    problem = "--charset and --map choose glyphs by their characters: they go with --by-character";
-    return false;
-  }
-  return FinishTwoSheets(args, problem);
-}
-
-bool FinishRender(ConvertArgs& args, std::string& problem) {
-  if ((Given(args, "--charset") || !args.map.empty() || !args.upper.empty()) && !Given(args, "--text")) {
-    problem = "render draws one sheet as the editor shows it; --upper, --charset and --map go with --text";
-    return false;
-  }
-  return FinishTwoSheets(args, problem);
-}
-
 bool FinishTwoSheets(ConvertArgs& args, std::string& problem) {
   if (!args.upper_out.empty()) {
     auto is_stdout = [](const std::string& path) { return path == "-" || path == "/dev/stdout"; };
