@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/message_words.h"
+#include "convert/glyphs/glyph_list.h"
 #include "convert/glyphs/utf8_decode.h"
 
 namespace {
@@ -13,15 +14,7 @@ CodeMapError Problem(CodeMapProblem problem, size_t at, size_t length) { return 
 bool IsScalarValue(uint32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
 bool ReadCode(std::string_view word, int& code) {
-  const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
-  const std::string_view digits = hex ? word.substr(2) : word;
-  unsigned value = 0;
-  const auto [end, error] =
-      std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
-  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || value > 255)
-    return false;
-  code = static_cast<int>(value);
-  return true;
+  return ReadDecimalOrHex(word, 255, code) == GlyphListProblem::kNone;
 }
 
 bool ReadCharacter(std::string_view word, uint32_t& character) {
