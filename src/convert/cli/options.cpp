@@ -14,13 +14,26 @@ constexpr int64_t kMaxFontSize = 255;
 constexpr int64_t kMaxFontFace = 65535;
 constexpr int64_t kMaxTableSkip = 1 << 24;
 
-bool ApplyOutput(std::string_view value, ConvertArgs& args, std::string& problem) {
+bool ApplyFileName(std::string_view option, std::string_view value, std::string& into, std::string& problem) {
   if (value.empty()) {
-    problem = "-o needs a file name";
+    problem = std::string(option) + " needs a file name";
     return false;
   }
-  args.output = value;
+  into = value;
   return true;
+}
+
+bool ApplyOutput(std::string_view value, ConvertArgs& args, std::string& problem) {
+  return ApplyFileName("-o", value, args.output, problem);
+}
+
+// The upper sheet of a font of two sheets, read or written.
+bool ApplyUpper(std::string_view value, ConvertArgs& args, std::string& problem) {
+  return ApplyFileName("--upper", value, args.upper, problem);
+}
+
+bool ApplyUpperOut(std::string_view value, ConvertArgs& args, std::string& problem) {
+  return ApplyFileName("--upper-out", value, args.upper_out, problem);
 }
 
 // A whole number from `low` to `high`, all of `value`.

@@ -1,33 +1,11 @@
 #include "convert/cli/two_sheets.h"
 
-
 #include "common/message_words.h"
 #include "convert/cli/commands.h"
 #include "convert/cli/io.h"
 #include "convert/cli/options.h"
 #include "convert/edges/charset_iconv.h"
 #include "files/font_file.h"
-
-namespace {
-
-bool ApplyFileName(std::string_view option, std::string_view value, std::string& into, std::string& problem) {
-  if (value.empty()) {
-    problem = std::string(option) + " needs a file name";
-    return false;
-  }
-  into = value;
-  return true;
-}
-
-}  // namespace
-
-bool ApplyUpper(std::string_view value, ConvertArgs& args, std::string& problem) {
-  return ApplyFileName("--upper", value, args.upper, problem);
-}
-
-bool ApplyUpperOut(std::string_view value, ConvertArgs& args, std::string& problem) {
-  return ApplyFileName("--upper-out", value, args.upper_out, problem);
-}
 
 bool ApplyCharset(std::string_view value, ConvertArgs& args, std::string& problem) {
   args.charset = value;

@@ -10,8 +10,6 @@
 #include "convert/glyphs/two_sheets.h"
 
 // The options' rows apply these.
-bool ApplyUpper(std::string_view value, ConvertArgs& args, std::string& problem);
-bool ApplyUpperOut(std::string_view value, ConvertArgs& args, std::string& problem);
 bool ApplyCharset(std::string_view value, ConvertArgs& args, std::string& problem);
 bool ApplyMap(std::string_view value, ConvertArgs& args, std::string& problem);
 bool ApplyPsf1(std::string_view value, ConvertArgs& args, std::string& problem);
