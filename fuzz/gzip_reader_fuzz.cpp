@@ -8,9 +8,9 @@
 
 #include "convert/edges/gzip.h"
 
-extern "C" bool glimmerdot_gunzip(std::string_view compressed, size_t limit, std::string& plain,
-                                  std::string& problem);
-extern "C" bool glimmerdot_gzip(std::string_view plain, std::string& compressed, std::string& problem);
+// The module's functions, declared as gzip.h declares what forwards to them.
+extern "C" decltype(Gunzip) glimmerdot_gunzip;
+extern "C" decltype(Gzip) glimmerdot_gzip;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -8,13 +8,18 @@
 
 #include "convert/edges/png.h"
 
-extern "C" bool glimmerdot_png_size(const std::string& png, int& width, int& height);
-extern "C" bool glimmerdot_decode_png(const std::string& png, const PngRowSink& row, std::string& problem);
+// The module's functions, declared as png.h declares what forwards to them.
+extern "C" decltype(PngSize) glimmerdot_png_size;
+extern "C" decltype(DecodePng) glimmerdot_decode_png;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string png(reinterpret_cast<const char*>(data), size);
   int width = 0, height = 0;
-  if (!glimmerdot_png_size(png, width, height)) return 0;
+  std::string size_problem;
+  if (!glimmerdot_png_size(png, width, height, size_problem)) {
+    if (size_problem.empty()) std::abort();
+    return 0;
+  }
   if (width <= 0 || height <= 0) std::abort();
   // Any size up to a million pixels, beyond the sheets' own, for the decoder's sake.
   const bool sheet = ClassifySheetImage(width, height).kind != SheetImageKind::kUnknown;
