@@ -61,4 +61,17 @@ TEST(ConvertHostileInput, QuotesEveryPieceOfInputEscapedAndCut) {
   EXPECT_FALSE(std::filesystem::exists(dir / "t.chr"));
 }
 
+// info repeats the file's name in the command line it suggests: escaped there too.
+TEST(ConvertHostileInput, InfoShowsAFileNameEscapedInItsCommand) {
+  TempDir dir;
+  const std::string font = dir / "\x1B[31m.chr";
+  ASSERT_TRUE(WriteWholeFile(font, RandomFont(2)));
+  const RunResult run = Convert({"info", font});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("take it with: glimmerdot-convert export " + dir.path + "/\\x1B[31m.chr\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_TRUE(HarmlessMessage(run.out, 600, true)) << run.out;
+}
+
 }  // namespace

@@ -82,9 +82,9 @@ TEST(ConvertArgs, ReadsTheFontOptions) {
     ASSERT_TRUE(ParseConvertArgs(c.words, args, problem)) << line << ": " << problem;
     EXPECT_EQ(args.place_baseline, c.baseline) << line;
     EXPECT_EQ(args.by_character, c.by_character) << line;
-    EXPECT_EQ(args.text_given, c.text_given) << line;
+    EXPECT_EQ(Given(args, "--text"), c.text_given) << line;
     EXPECT_EQ(args.text, c.text) << line;
-    EXPECT_EQ(args.family_given, !c.family.empty()) << line;
+    EXPECT_EQ(Given(args, "--family"), !c.family.empty()) << line;
     EXPECT_EQ(args.family, c.family) << line;
   }
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/glyphs/code_table.h"
+
 // The rows of all glyphs, each glyph `height` rows of (width + 7) / 8 bytes.
 inline std::string PsfRows(uint32_t glyphs, uint32_t width, uint32_t height, unsigned seed) {
   std::mt19937 random(seed);
@@ -58,35 +60,15 @@ struct PsfEntry {
   std::vector<std::u32string> sequences;
 };
 
-inline std::string Utf8(char32_t c) {
-  std::string text;
-  if (c < 0x80) {
-    text += static_cast<char>(c);
-  } else if (c < 0x800) {
-    text += static_cast<char>(0xC0 | c >> 6);
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    text += static_cast<char>(0xE0 | c >> 12);
-    text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    text += static_cast<char>(0xF0 | c >> 18);
-    text += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return text;
-}
-
 // The Unicode table of a PSF2 font: UTF-8, 0xFE before each sequence, 0xFF
 // after each glyph's entry.
 inline std::string Psf2Table(const std::vector<PsfEntry>& entries) {
   std::string table;
   for (const PsfEntry& entry : entries) {
-    for (char32_t c : entry.characters) table += Utf8(c);
+    for (char32_t c : entry.characters) table += Utf8Of(c);
     for (const std::u32string& sequence : entry.sequences) {
       table += '\xFE';
-      for (char32_t c : sequence) table += Utf8(c);
+      for (char32_t c : sequence) table += Utf8Of(c);
     }
     table += '\xFF';
   }

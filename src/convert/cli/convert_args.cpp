@@ -100,8 +100,11 @@ std::string InputNames(const CommandInfo& command) {
 std::string UnexpectedArgument(const CommandInfo& command, std::span<const std::string> words,
                                const std::string& word) {
   bool output_given = false;
-  for (const std::string& other : words)
-    output_given = output_given || other == "-o" || other == "--output" || other.starts_with("--output=");
+  for (const std::string& other : words) {
+    std::optional<std::string_view> value;
+    const OptionInfo* option = FindOption(OptionName(other, value));
+    output_given = output_given || (option != nullptr && option->name == "--output");
+  }
   std::string problem = "unexpected argument " + Quoted(word);
   if (command.output != OutputRule::kNone && !output_given)
     problem += " (did you mean -o " + QuoteInput(word, kMaxQuotedPath) + "?)";
@@ -150,7 +153,7 @@ bool ParseConvertArgs(std::span<const std::string> words, ConvertArgs& parsed, s
     problem = std::string(command.name) + " needs " + InputNames(command) + ": " + UsageLine(command);
     return false;
   }
-  if (command.output == OutputRule::kRequired && !parsed.output_given) {
+  if (command.output == OutputRule::kRequired && !Given(parsed, "--output")) {
     problem = std::string(command.name) + " needs -o OUT: " + UsageLine(command);
     return false;
   }

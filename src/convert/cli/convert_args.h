@@ -20,35 +20,28 @@ struct ConvertArgs {
   bool version = false;
   std::vector<std::string> inputs;  // "-" is standard input
   std::string output = "-";         // "-" is standard output
-  bool output_given = false;
   int scale = 1;                    // render
   // export, import and check: the format and what the export holds.
   const FormatInfo* format = &ExportFormats()[0];
   ExportOptions export_options;
-  bool text_given = false;          // render --text
-  std::string text;
+  std::string text;                 // render --text
   bool plain = false;               // render --plain
-  bool threshold_given = false;     // from-png --threshold: a luma, or kAutoThreshold
-  int threshold = 0;
+  int threshold = 0;                // from-png --threshold: a luma, or kAutoThreshold
   bool place_baseline = false;      // from-bdf and from-font --place baseline (top by default)
   bool clip = false;                // from-bdf and from-font --clip
   int size = 0;                     // from-font --size, pixels per em; 0: none given
   int face = 0;                     // from-font --face
-  bool layout_given = false;        // from-table needs --layout
   TableOptions table;               // from-table: its layout is --layout's
-  bool family_given = false;        // to-bdf --family
-  std::string family;
-  bool order_given = false;         // from-psf --by-position or --by-character
-  bool by_character = false;
+  std::string family;               // to-bdf --family
+  bool by_character = false;        // from-psf --by-character
   ScreenSize screen;                // render --screen WxH; 0 x 0 without it
   bool proportional = false;        // to-bdf --proportional
-  std::vector<std::string_view> given;  // the names of the options given, "--range"
-  bool range_given = false;         // --range
+  // The names of the options given, "--range", each added before it is applied.
+  std::vector<std::string_view> given;
   // A font of two sheets: the upper one read (--upper) or written (--upper-out).
   std::string upper;                // empty: none
   std::string upper_out;
-  bool charset_given = false;       // --charset
-  std::string charset;
+  std::string charset;              // --charset
   std::vector<CodeMapping> map;     // --map
   // The character of each code: the code page's, or ASCII and ISO-8859-1,
   // then --map; set once the options are read.

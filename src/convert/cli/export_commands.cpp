@@ -63,6 +63,14 @@ std::string GlyphTitle(int n) {
   return n >= 0x20 && n < 0x7F ? number + " '" + static_cast<char>(n) + "'" : number;
 }
 
+// "gfx": the formats whose glyphs advance by their own widths.
+std::string FormatsWithAdvances() {
+  std::string names;
+  for (const FormatInfo& format : ExportFormats())
+    if (format.advances) names += (names.empty() ? "" : " or ") + std::string(format.name);
+  return names;
+}
+
 // `text` with every `what` replaced by `by`.
 std::string Replaced(std::string text, const std::string& what, const std::string& by) {
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + by.size()))
@@ -100,20 +108,20 @@ bool FinishExportOptions(ConvertArgs& args, std::string& problem) {
     options.layout = FindLayout(format.layouts.substr(0, format.layouts.find(' ')))->layout;
   }
   if (!format.fixed_range.empty()) {
-    if (args.range_given) {
+    if (Given(args, "--range")) {
       problem = "--range" + with + ": " + std::string(format.fixed_range);
       return false;
     }
     // Its table is every code: those of an upper sheet too, empty without one.
     options.first = 0;
     options.last = kTwoSheetCodes - 1;
-  } else if (!args.range_given && format.first >= 0) {
+  } else if (!Given(args, "--range") && format.first >= 0) {
     options.first = format.first;
     options.last = format.last;
   }
   for (std::string_view spacing : {"--spacing", "--space-width", "--monospace"})
-    if (Given(args, spacing) && format.name != "gfx") {
-      problem = std::string(spacing) + " goes only with --format gfx";
+    if (Given(args, spacing) && !format.advances) {
+      problem = std::string(spacing) + " goes only with --format " + FormatsWithAdvances();
       return false;
     }
   if (options.monospace && (Given(args, "--spacing") || Given(args, "--space-width"))) {

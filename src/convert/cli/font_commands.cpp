@@ -19,7 +19,7 @@ constexpr size_t kMaxBdfBytes = 64 << 20;
 
 // The family of to-bdf: --family, or the input's name without its extension.
 std::string FamilyOf(const ConvertArgs& args) {
-  if (args.family_given) return args.family;
+  if (Given(args, "--family")) return args.family;
   if (args.inputs[0] == "-") return "";
   return std::filesystem::path(args.inputs[0]).stem().string();
 }
@@ -36,6 +36,14 @@ std::string TooLargeHint(const std::string& text, const BdfCodes& codes, const B
 }
 
 }  // namespace
+
+bool FinishFromPsf(ConvertArgs& args, std::string& problem) {
+  if ((Given(args, "--charset") || !args.map.empty()) && !args.by_character) {
+    problem = "--charset and --map choose glyphs by their characters: they go with --by-character";
+    return false;
+  }
+  return FinishTwoSheets(args, problem);
+}
 
 int RunFromPsf(const ConvertArgs& args) {
   const std::string& path = args.inputs[0];
@@ -60,7 +68,7 @@ int RunFromBdf(const ConvertArgs& args) {
   std::string text;
   if (!ReadUncompressed(path, kMaxBdfBytes, text)) return kExitBad;
   const CellPlace place = args.place_baseline ? CellPlace::kBaseline : CellPlace::kTop;
-  const bool by_character = args.charset_given || !args.map.empty();
+  const bool by_character = Given(args, "--charset") || !args.map.empty();
   const BdfCodes codes{CodeCount(args), by_character ? &args.characters : nullptr};
   TwoSheets font;
   BdfFacts facts;

@@ -59,7 +59,7 @@ int RunFromFont(const ConvertArgs& args) {
 }
 
 bool FinishFromTable(ConvertArgs& args, std::string& problem) {
-  if (!args.layout_given) {
+  if (!Given(args, "--layout")) {
     problem = "from-table needs --layout L, the order of the table's bytes and bits: " + LayoutNames();
     return false;
   }

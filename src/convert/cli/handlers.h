@@ -1,6 +1,7 @@
 // The handlers that the command table calls, each returning the exit status;
 // one file a group: export_commands.cpp, font_commands.cpp, font_sources.cpp,
-// picture_commands.cpp, transform_command.h.
+// info_command.cpp, picture_commands.cpp, to_psf_command.cpp; transform's
+// are in transform_command.h.
 #pragma once
 
 #include <string>
@@ -17,6 +18,8 @@ int RunCheck(const ConvertArgs& args);
 bool FinishExportOptions(ConvertArgs& args, std::string& problem);
 
 int RunFromPsf(const ConvertArgs& args);
+// A code page and --map go with --by-character; then the two sheets' rules.
+bool FinishFromPsf(ConvertArgs& args, std::string& problem);
 int RunFromBdf(const ConvertArgs& args);
 int RunToBdf(const ConvertArgs& args);
 // --spacing and --space-width only with --proportional.
@@ -31,6 +34,7 @@ int RunInfo(const ConvertArgs& args);
 
 int RunRender(const ConvertArgs& args);
 // --screen with --text, bin or c, and no --scale; --format, --layout and
-// --name only with --screen; then the rules of the two sheets' FinishRender.
+// --name only with --screen; --upper, --charset and --map only with --text;
+// then the two sheets' rules.
 bool FinishRenderCommand(ConvertArgs& args, std::string& problem);
 int RunFromPng(const ConvertArgs& args);

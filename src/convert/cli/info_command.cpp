@@ -30,7 +30,7 @@ constexpr std::string_view kFreeTypeMagic[] = {
 struct Report {
   std::string kind;                 // "a BDF font", after "FILE: "
   std::vector<std::string> details;
-  std::string command;              // the command line that takes it
+  std::string command;              // the command line that takes it, the file's name as shown
 };
 
 void Print(const std::string& path, const Report& report) {
@@ -59,23 +59,23 @@ std::string Codes(const GlyphSet& found) {
   return Plural(static_cast<int64_t>(found.count()), "code", "codes") + " of 0..127; lacks " + CodeRuns(found);
 }
 
-Report FontFile(std::string_view bytes, const std::string& path) {
+Report FontFile(std::string_view bytes, const std::string& shown) {
   Report report{"a font file (.chr) of " + Plural(static_cast<int64_t>(bytes.size()), "byte", "bytes"), {}, ""};
   if (bytes.size() < kSheetSize)
     report.details.push_back("shorter than 1024 bytes: glyphs from " + std::to_string(bytes.size() / 8) +
                              " on read as empty");
   if (bytes.size() > kSheetSize) report.details.push_back("longer than 1024 bytes: only the first 1024 are read");
   report.details.push_back("export, render, transform and to-bdf take it");
-  report.command = "export " + path;
+  report.command = "export " + shown;
   return report;
 }
 
-Report Psf(std::string_view bytes, const std::string& path) {
+Report Psf(std::string_view bytes, const std::string& shown) {
   const std::span<const uint8_t> font(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   GlyphSheet sheet;
   PsfFacts facts;
   const PsfError error = ReadPsfFont(font, sheet, facts);
-  Report report{"a PSF" + std::to_string(facts.version) + " console font", {}, "from-psf " + path + " -o FONT.chr"};
+  Report report{"a PSF" + std::to_string(facts.version) + " console font", {}, "from-psf " + shown + " -o FONT.chr"};
   report.details.push_back(std::to_string(facts.width) + " x " + std::to_string(facts.height) + " pixels, " +
                            Plural(facts.glyphs, "glyph", "glyphs"));
   if (error != PsfError::kNone) report.details.push_back("from-psf refuses it: " + DescribePsfError(error, facts));
@@ -89,10 +89,10 @@ Report Psf(std::string_view bytes, const std::string& path) {
   return report;
 }
 
-Report Bdf(std::string_view text, const std::string& path) {
+Report Bdf(std::string_view text, const std::string& shown) {
   GlyphSheet sheet;
   BdfFacts facts;
-  Report report{"a BDF font", {}, "from-bdf " + path + " -o FONT.chr"};
+  Report report{"a BDF font", {}, "from-bdf " + shown + " -o FONT.chr"};
   if (!ReadBdfFont(text, CellPlace::kTop, sheet, facts, true)) {
     report.details.push_back("from-bdf refuses it: line " + std::to_string(facts.line) + ": " +
                              DescribeBdfError(facts, CellPlace::kTop));
@@ -111,13 +111,13 @@ Report Bdf(std::string_view text, const std::string& path) {
   return report;
 }
 
-Report Png(const std::string& bytes, const std::string& path) {
+Report Png(const std::string& bytes, const std::string& shown) {
   int width = 0, height = 0;
   std::string problem;
-  if (!PngSize(bytes, width, height, problem)) return {"a PNG file that cannot be read: " + problem, {}, "from-png " + path + " -o FONT.chr"};
+  if (!PngSize(bytes, width, height, problem)) return {"a PNG file that cannot be read: " + problem, {}, "from-png " + shown + " -o FONT.chr"};
   const SheetImageSize size = ClassifySheetImage(width, height);
   Report report{"a PNG image of " + std::to_string(width) + " x " + std::to_string(height) + " pixels", {},
-                "from-png " + path + " -o FONT.chr"};
+                "from-png " + shown + " -o FONT.chr"};
   switch (size.kind) {
     case SheetImageKind::kRender:
       report.details.push_back("the sheet as render draws it, at scale " + std::to_string(size.factor));
@@ -133,7 +133,7 @@ Report Png(const std::string& bytes, const std::string& path) {
   return report;
 }
 
-bool FreeTypeFont(std::string_view bytes, const std::string& path, Report& report) {
+bool FreeTypeFont(std::string_view bytes, const std::string& shown, Report& report) {
   std::vector<FontFaceFacts> faces;
   std::string problem;
   if (!ReadFontFaces(bytes, faces, problem)) return false;
@@ -149,7 +149,7 @@ bool FreeTypeFont(std::string_view bytes, const std::string& path, Report& repor
     line += "; charmaps: " + (charmaps.empty() ? std::string("none") : charmaps);
     report.details.push_back(line);
   }
-  report.command = "from-font " + path + " -o FONT.chr";
+  report.command = "from-font " + shown + " -o FONT.chr";
   FontSize size;
   const FontSizeError error = ChooseFontSize(faces[0], 0, size);
   if (error == FontSizeError::kNeedsSize) report.command += " --size 8";
@@ -157,11 +157,11 @@ bool FreeTypeFont(std::string_view bytes, const std::string& path, Report& repor
   return true;
 }
 
-Report Export(const ExportKind& kind, const std::string& path) {
+Report Export(const ExportKind& kind, const std::string& shown) {
   const ExportOptions& options = kind.options;
   Report report{"an export of glimmerdot-convert, --format " + std::string(kind.format->name) + " (" +
                     std::string(kind.format->consumer) + ")",
-                {}, "import " + path + " -o FONT.chr --format " + std::string(kind.format->name)};
+                {}, "import " + shown + " -o FONT.chr --format " + std::string(kind.format->name)};
   const int count = options.last - options.first + 1;
   if (kind.layout_shown) {
     report.details.push_back("layout " + std::string(LayoutName(options.layout)));
@@ -181,10 +181,10 @@ Report Export(const ExportKind& kind, const std::string& path) {
   return report;
 }
 
-Report Table(const TableFacts& facts, const std::string& path) {
+Report Table(const TableFacts& facts, const std::string& shown) {
   Report report{"a text of " + Plural(facts.values, "number value", "number values") +
                     " outside comments and strings, a table of another tool",
-                {}, "from-table " + path + " -o FONT.chr --layout L"};
+                {}, "from-table " + shown + " -o FONT.chr --layout L"};
   if (facts.largest > 255)
     report.details.push_back("values up to " + std::to_string(facts.largest) +
                              ", more than a byte: --array picks the table among them");
@@ -207,21 +207,23 @@ int RunInfo(const ConvertArgs& args) {
   std::string bytes;
   bool gzipped = false;
   if (!ReadUncompressed(path, kMaxInfoBytes, bytes, &gzipped)) return kExitBad;
+  // The name goes into the command line shown, escaped as in any message.
+  const std::string shown = QuoteInput(path, kMaxQuotedPath);
   Report report;
   if (StartsWith(bytes, "\x89PNG\r\n\x1A\n")) {
-    report = Png(bytes, path);
+    report = Png(bytes, shown);
   } else if (StartsWith(bytes, "\x36\x04") || StartsWith(bytes, "\x72\xB5\x4A\x86")) {
-    report = Psf(bytes, path);
+    report = Psf(bytes, shown);
   } else if (StartsWith(bytes, "STARTFONT")) {
-    report = Bdf(bytes, path);
-  } else if (LooksLikeFreeTypeFont(bytes) && FreeTypeFont(bytes, path, report)) {
+    report = Bdf(bytes, shown);
+  } else if (LooksLikeFreeTypeFont(bytes) && FreeTypeFont(bytes, shown, report)) {
     // described
   } else if (ExportKind kind; IsText(bytes) && IdentifyExport(bytes, kind)) {
-    report = Export(kind, path);
+    report = Export(kind, shown);
   } else if (TableFacts facts; IsText(bytes) && !bytes.empty() && CountNumberValues(bytes, facts)) {
-    report = Table(facts, path);
+    report = Table(facts, shown);
   } else {
-    report = FontFile(bytes, path);
+    report = FontFile(bytes, shown);
   }
   if (gzipped) report.kind = "gzip-compressed: " + report.kind;
   Print(path, report);

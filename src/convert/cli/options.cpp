@@ -14,18 +14,31 @@ constexpr int64_t kMaxFontSize = 255;
 constexpr int64_t kMaxFontFace = 65535;
 constexpr int64_t kMaxTableSkip = 1 << 24;
 
-bool ApplyOutput(std::string_view value, ConvertArgs& args, std::string& problem) {
+bool ApplyFileName(std::string_view option, std::string_view value, std::string& into, std::string& problem) {
   if (value.empty()) {
-    problem = "-o needs a file name";
+    problem = std::string(option) + " needs a file name";
     return false;
   }
-  args.output = value;
-  args.output_given = true;
+  into = value;
   return true;
 }
 
+bool ApplyOutput(std::string_view value, ConvertArgs& args, std::string& problem) {
+  return ApplyFileName("-o", value, args.output, problem);
+}
+
+// The upper sheet of a font of two sheets, read or written.
+bool ApplyUpper(std::string_view value, ConvertArgs& args, std::string& problem) {
+  return ApplyFileName("--upper", value, args.upper, problem);
+}
+
+bool ApplyUpperOut(std::string_view value, ConvertArgs& args, std::string& problem) {
+  return ApplyFileName("--upper-out", value, args.upper_out, problem);
+}
+
 // A whole number from `low` to `high`, all of `value`.
-bool ReadWhole(std::string_view value, int low, int high, int& number) {
+template <typename Number>
+bool ReadWhole(std::string_view value, int64_t low, int64_t high, Number& number) {
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
   return error == std::errc() && end == value.data() + value.size() && number >= low && number <= high;
 }
@@ -74,32 +87,31 @@ bool ApplyScreen(std::string_view value, ConvertArgs& args, std::string& problem
   return true;
 }
 
+// Whichever of --text and --plain comes second is refused.
+bool NotTextAndPlain(const ConvertArgs& args, std::string& problem) {
+  if (!Given(args, "--text") || !Given(args, "--plain")) return true;
+  problem = "--plain does not go with --text: a plain sheet holds the whole font";
+  return false;
+}
+
 bool ApplyText(std::string_view value, ConvertArgs& args, std::string& problem) {
-  if (args.plain) {
-    problem = "--plain does not go with --text: a plain sheet holds the whole font";
-    return false;
-  }
-  args.text_given = true;
   args.text = value;
-  return true;
+  return NotTextAndPlain(args, problem);
 }
 
 bool ApplyPlain(std::string_view, ConvertArgs& args, std::string& problem) {
-  if (args.text_given) problem = "--plain does not go with --text: a plain sheet holds the whole font";
   args.plain = true;
-  return !args.text_given;
+  return NotTextAndPlain(args, problem);
 }
 
 bool ApplyThreshold(std::string_view value, ConvertArgs& args, std::string& problem) {
   int threshold = 0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threshold);
   if (value == "auto") {
     threshold = kAutoThreshold;
-  } else if (error != std::errc() || end != value.data() + value.size() || threshold < 0 || threshold > kMaxThreshold) {
+  } else if (!ReadWhole(value, 0, kMaxThreshold, threshold)) {
     problem = "--threshold takes a luma from 0 to " + std::to_string(kMaxThreshold) + " or auto, not " + Quoted(value);
     return false;
   }
-  args.threshold_given = true;
   args.threshold = threshold;
   return true;
 }
@@ -114,19 +126,20 @@ bool ApplyPlace(std::string_view value, ConvertArgs& args, std::string& problem)
 }
 
 bool ApplyFamily(std::string_view value, ConvertArgs& args, std::string& problem) {
-  if (value.empty()) problem = "--family needs a name";
-  args.family_given = !value.empty();
+  if (value.empty()) {
+    problem = "--family needs a name";
+    return false;
+  }
   args.family = value;
-  return args.family_given;
+  return true;
 }
 
 // --by-position and --by-character: one or the other.
 bool ApplyOrder(ConvertArgs& args, bool by_character, std::string& problem) {
-  if (args.order_given) {
+  if (Given(args, "--by-position") && Given(args, "--by-character")) {
     problem = "--by-position and --by-character: give one of them, once";
     return false;
   }
-  args.order_given = true;
   args.by_character = by_character;
   return true;
 }
@@ -153,7 +166,6 @@ bool ApplyLayout(std::string_view value, ConvertArgs& args, std::string& problem
     return false;
   }
   args.export_options.layout = layout->layout;
-  args.layout_given = true;
   return true;
 }
 
@@ -168,7 +180,6 @@ bool ApplyRange(std::string_view value, ConvertArgs& args, std::string& problem)
               std::to_string(kGlyphCount - 1) + ", or " + std::to_string(highest) + " with the upper sheet)";
     return false;
   }
-  args.range_given = true;
   args.export_options.first = range.first;
   args.export_options.last = range.last;
   return true;
@@ -203,9 +214,7 @@ bool ApplyGlyphs(std::string_view value, ConvertArgs& args, std::string& problem
 // A whole number from `low` to `high`, for the option `name`.
 bool WholeNumber(std::string_view value, std::string_view name, int64_t low, int64_t high,
                  int64_t& number, std::string& problem) {
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-  if (error == std::errc() && end == value.data() + value.size() && number >= low && number <= high)
-    return true;
+  if (ReadWhole(value, low, high, number)) return true;
   problem = std::string(name) + " takes a whole number from " + std::to_string(low) + " to " +
             std::to_string(high) + ", not " + Quoted(value);
   return false;

@@ -34,7 +34,7 @@ int WritePng(const std::string& path, const RgbImage& image) {
 // The lines of --text as codes: in the code page of --charset and --map, codes
 // from 128 on drawn from the upper sheet, or ASCII; false once the message is out.
 bool TextCodes(const ConvertArgs& args, std::vector<std::vector<uint8_t>>& lines) {
-  if (!args.charset_given && args.map.empty()) {
+  if (!Given(args, "--charset") && args.map.empty()) {
     TextPreviewFacts facts;
     const TextPreviewError error = SplitTextLines(args.text, lines, facts);
     if (error == TextPreviewError::kNone) return true;
@@ -42,7 +42,7 @@ bool TextCodes(const ConvertArgs& args, std::vector<std::vector<uint8_t>>& lines
     return false;
   }
   EncodeFacts encoded;
-  const std::string table = (args.charset_given ? args.charset : std::string("ISO-8859-1")) +
+  const std::string table = (Given(args, "--charset") ? args.charset : std::string("ISO-8859-1")) +
                             (args.map.empty() ? "" : " with --map");
   const EncodeProblem problem = EncodeText(args.text, args.characters, lines, encoded);
   if (problem != EncodeProblem::kNone) {
@@ -83,6 +83,16 @@ int RenderScreen(const ConvertArgs& args) {
   return WriteOutput(args.output, ScreenAsC(image, name, args.screen, layout));
 }
 
+// The sheet is drawn as the editor shows it: the upper sheet and a code page
+// serve --text alone.
+bool FinishRenderSheets(ConvertArgs& args, std::string& problem) {
+  if ((Given(args, "--charset") || !args.map.empty() || !args.upper.empty()) && !Given(args, "--text")) {
+    problem = "render draws one sheet as the editor shows it; --upper, --charset and --map go with --text";
+    return false;
+  }
+  return FinishTwoSheets(args, problem);
+}
+
 }  // namespace
 
 bool FinishRenderCommand(ConvertArgs& args, std::string& problem) {
@@ -92,13 +102,13 @@ bool FinishRenderCommand(ConvertArgs& args, std::string& problem) {
         problem = std::string(option) + " goes with render only after --screen WxH";
         return false;
       }
-    return FinishRender(args, problem);
+    return FinishRenderSheets(args, problem);
   }
   if (Given(args, "--scale")) {
     problem = "--scale does not go with --screen: a display's image has one bit a pixel";
     return false;
   }
-  if (!args.text_given) {
+  if (!Given(args, "--text")) {
     problem = "--screen draws --text TEXT: give the text to draw";
     return false;
   }
@@ -111,7 +121,7 @@ bool FinishRenderCommand(ConvertArgs& args, std::string& problem) {
     problem = "--name does not go with --format bin: raw bytes hold no names";
     return false;
   }
-  return FinishRender(args, problem);
+  return FinishRenderSheets(args, problem);
 }
 
 int RunRender(const ConvertArgs& args) {
@@ -122,8 +132,8 @@ int RunRender(const ConvertArgs& args) {
   TwoSheets font;
   if (!ReadTwoSheets(args, font)) return kExitBad;
   if (args.plain) return WritePng(args.output, RenderPlainSheet(font.lower, args.scale));
-  if (!args.text_given) return WritePng(args.output, RenderSheetImage(font.lower, args.scale));
-  if (args.charset_given || !args.map.empty()) return RenderEncodedText(args, font);
+  if (!Given(args, "--text")) return WritePng(args.output, RenderSheetImage(font.lower, args.scale));
+  if (Given(args, "--charset") || !args.map.empty()) return RenderEncodedText(args, font);
   RgbImage image;
   TextPreviewFacts facts;
   const TextPreviewError error = RenderTextPreview(font.lower, args.text, args.scale, image, facts);
@@ -145,12 +155,12 @@ int RunFromPng(const ConvertArgs& args) {
                 " pixels is no picture of a sheet: " + AcceptedSheetSizes());
   // Read row by row, so that no picture is ever held whole.
   SheetImageRows rows = StartSheetImage(width, height);
-  rows.by_luma = args.threshold_given;
+  rows.by_luma = Given(args, "--threshold");
   if (!DecodePng(png, [&](const uint8_t* row) { return AddSheetImageRow(rows, row); }, problem))
     return Fail(NameOf(path) + ": " + problem);
   GlyphSheet sheet;
   SheetImageFacts facts;
-  const SheetImageError error = args.threshold_given ? FinishSheetImageByLuma(rows, args.threshold, sheet, facts)
+  const SheetImageError error = Given(args, "--threshold") ? FinishSheetImageByLuma(rows, args.threshold, sheet, facts)
                                                     : FinishSheetImage(rows, sheet, facts);
   if (error == SheetImageError::kMixedSquare)
     return Fail(NameOf(path) + ": " + DescribeSheetImageError(error, width, height, facts) +

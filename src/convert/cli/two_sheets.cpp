@@ -1,7 +1,5 @@
 #include "convert/cli/two_sheets.h"
 
-#include <cstdio>
-
 #include "common/message_words.h"
 #include "convert/cli/commands.h"
 #include "convert/cli/io.h"
@@ -9,50 +7,8 @@
 #include "convert/edges/charset_iconv.h"
 #include "files/font_file.h"
 
-namespace {
-
-bool ApplyFileName(std::string_view option, std::string_view value, std::string& into, std::string& problem) {
-  if (value.empty()) {
-    problem = std::string(option) + " needs a file name";
-    return false;
-  }
-  into = value;
-  return true;
-}
-
-// "0x9A (U+00A0)" or "0xC0-0xC2 (U+0430-U+0432)".
-std::string CodeRun(int first, int last, const CodeTable& characters) {
-  char text[48];
-  const auto first_character = static_cast<uint32_t>(characters[static_cast<size_t>(first)]);
-  const auto last_character = static_cast<uint32_t>(characters[static_cast<size_t>(last)]);
-  if (first == last)
-    std::snprintf(text, sizeof text, "0x%02X (U+%04X)", first, first_character);
-  else
-    std::snprintf(text, sizeof text, "0x%02X-0x%02X (U+%04X-U+%04X)", first, last, first_character,
-                  last_character);
-  return text;
-}
-
-// "U+0000-U+001F, U+007F": codes that are their own characters.
-std::string CharacterRun(int first, int last) {
-  char text[24];
-  std::snprintf(text, sizeof text, first == last ? "U+%04X" : "U+%04X-U+%04X", first, last);
-  return text;
-}
-
-}  // namespace
-
-bool ApplyUpper(std::string_view value, ConvertArgs& args, std::string& problem) {
-  return ApplyFileName("--upper", value, args.upper, problem);
-}
-
-bool ApplyUpperOut(std::string_view value, ConvertArgs& args, std::string& problem) {
-  return ApplyFileName("--upper-out", value, args.upper_out, problem);
-}
-
 bool ApplyCharset(std::string_view value, ConvertArgs& args, std::string& problem) {
   args.charset = value;
-  args.charset_given = true;
   CodeTable table{};
   if (CharsetCodes(args.charset, table)) {
     args.characters = table;
@@ -76,22 +32,6 @@ bool ApplyPsf1(std::string_view, ConvertArgs& args, std::string&) {
 
 int CodeCount(const ConvertArgs& args) {
   return args.upper.empty() && args.upper_out.empty() ? kGlyphCount : kTwoSheetCodes;
-}
-
-bool FinishFromPsf(ConvertArgs& args, std::string& problem) {
-  if ((args.charset_given || !args.map.empty()) && !args.by_character) {
-    problem = "--charset and --map choose glyphs by their characters: they go with --by-character";
-    return false;
-  }
-  return FinishTwoSheets(args, problem);
-}
-
-bool FinishRender(ConvertArgs& args, std::string& problem) {
-  if ((args.charset_given || !args.map.empty() || !args.upper.empty()) && !args.text_given) {
-    problem = "render draws one sheet as the editor shows it; --upper, --charset and --map go with --text";
-    return false;
-  }
-  return FinishTwoSheets(args, problem);
 }
 
 bool FinishTwoSheets(ConvertArgs& args, std::string& problem) {
@@ -120,7 +60,7 @@ bool FinishTwoSheets(ConvertArgs& args, std::string& problem) {
     }
   ApplyCodeMap(args.characters, args.map);
   ExportOptions& options = args.export_options;
-  if (!args.range_given) {
+  if (!Given(args, "--range")) {
     options.first = 0;
     options.last = count - 1;
   } else if (options.last >= count) {
@@ -129,7 +69,7 @@ bool FinishTwoSheets(ConvertArgs& args, std::string& problem) {
     return false;
   }
   // Comments name what a code page says; without one, ASCII alone as ever.
-  if (!args.charset_given) {
+  if (!Given(args, "--charset")) {
     options.characters = AsciiCodes();
     ApplyCodeMap(options.characters, args.map);
   } else {
@@ -150,22 +90,6 @@ int WriteTwoSheets(const ConvertArgs& args, const TwoSheets& font) {
 
 std::string MissingCodes(const ConvertArgs& args, const std::bitset<256>& found) {
   const int count = CodeCount(args);
-  const bool plain = !args.charset_given && args.map.empty() && count == kGlyphCount;
-  const CodeTable& characters = args.characters;
-  auto lacking = [&](int code) {
-    return !found[static_cast<size_t>(code)] && characters[static_cast<size_t>(code)] != kNoCharacter;
-  };
-  std::string list;
-  for (int first = 0; first < count; ++first) {
-    if (!lacking(first)) continue;
-    // A run goes on while both the codes and their characters do.
-    int last = first;
-    while (last + 1 < count && lacking(last + 1) &&
-           characters[static_cast<size_t>(last + 1)] == characters[static_cast<size_t>(last)] + 1)
-      ++last;
-    if (!list.empty()) list += ", ";
-    list += plain ? CharacterRun(first, last) : CodeRun(first, last, characters);
-    first = last;
-  }
-  return list;
+  const bool plain = !Given(args, "--charset") && args.map.empty() && count == kGlyphCount;
+  return MissingRuns(found, args.characters, count, !plain);
 }

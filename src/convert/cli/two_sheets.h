@@ -10,8 +10,6 @@
 #include "convert/glyphs/two_sheets.h"
 
 // The options' rows apply these.
-bool ApplyUpper(std::string_view value, ConvertArgs& args, std::string& problem);
-bool ApplyUpperOut(std::string_view value, ConvertArgs& args, std::string& problem);
 bool ApplyCharset(std::string_view value, ConvertArgs& args, std::string& problem);
 bool ApplyMap(std::string_view value, ConvertArgs& args, std::string& problem);
 bool ApplyPsf1(std::string_view value, ConvertArgs& args, std::string& problem);
@@ -19,10 +17,6 @@ bool ApplyPsf1(std::string_view value, ConvertArgs& args, std::string& problem);
 // What must hold across them once all options are read; fills in
 // args.characters, and the range and comments of an export.
 bool FinishTwoSheets(ConvertArgs& args, std::string& problem);
-// The same, after from-psf's rule (a code page goes with --by-character) and
-// render's (the upper sheet and a code page go with --text).
-bool FinishFromPsf(ConvertArgs& args, std::string& problem);
-bool FinishRender(ConvertArgs& args, std::string& problem);
 
 // 256 with an upper sheet, 128 without.
 int CodeCount(const ConvertArgs& args);

@@ -44,7 +44,7 @@ constexpr FormatInfo kFormats[] = {
     {.name = "gfx",
      .consumer = "Adafruit GFX proportional fonts: a GFXfont in PROGMEM, each glyph\n"
                  "cut to its ink (rows only; glyphs 32 to 126 by default)",
-     .layouts = "rows", .first = 32, .last = 126, .write = WriteGfx, .read = ReadGfx},
+     .layouts = "rows", .first = 32, .last = 126, .write = WriteGfx, .read = ReadGfx, .advances = true},
     {.name = "micropython",
      .consumer = "a MicroPython font module for its display drivers and Writer\n"
                  "(columns, rows or rows-lsb)",

@@ -43,6 +43,7 @@ struct FormatInfo {
   ExportWriter write = nullptr;  // a format of its own: its writer and reader
   ExportReader read = nullptr;
   FormatLimit limit{};        // its `unwritable` is null when it holds every glyph
+  bool advances = false;      // each glyph its own advance: --spacing, --space-width, --monospace
 };
 
 std::span<const FormatInfo> ExportFormats();  // the first is the default

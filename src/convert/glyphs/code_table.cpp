@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/message_words.h"
+#include "convert/glyphs/glyph_list.h"
 #include "convert/glyphs/utf8_decode.h"
 
 namespace {
@@ -13,15 +14,7 @@ CodeMapError Problem(CodeMapProblem problem, size_t at, size_t length) { return 
 bool IsScalarValue(uint32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
 bool ReadCode(std::string_view word, int& code) {
-  const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
-  const std::string_view digits = hex ? word.substr(2) : word;
-  unsigned value = 0;
-  const auto [end, error] =
-      std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
-  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || value > 255)
-    return false;
-  code = static_cast<int>(value);
-  return true;
+  return ReadDecimalOrHex(word, 255, code) == GlyphListProblem::kNone;
 }
 
 bool ReadCharacter(std::string_view word, uint32_t& character) {
@@ -118,6 +111,51 @@ std::string Utf8Of(uint32_t c) {
     text += static_cast<char>(0x80 | (c & 0x3F));
   }
   return text;
+}
+
+namespace {
+
+// "0x9A (U+00A0)" or "0xC0-0xC2 (U+0430-U+0432)".
+std::string CodeRun(int first, int last, const CodeTable& characters) {
+  char text[48];
+  const auto first_character = static_cast<uint32_t>(characters[static_cast<size_t>(first)]);
+  const auto last_character = static_cast<uint32_t>(characters[static_cast<size_t>(last)]);
+  if (first == last)
+    std::snprintf(text, sizeof text, "0x%02X (U+%04X)", first, first_character);
+  else
+    std::snprintf(text, sizeof text, "0x%02X-0x%02X (U+%04X-U+%04X)", first, last, first_character,
+                  last_character);
+  return text;
+}
+
+// "U+0041" or "U+0041-U+005A": the characters of a run alone.
+std::string CharacterRun(int first, int last, const CodeTable& characters) {
+  char text[24];
+  const auto first_character = static_cast<uint32_t>(characters[static_cast<size_t>(first)]);
+  const auto last_character = static_cast<uint32_t>(characters[static_cast<size_t>(last)]);
+  std::snprintf(text, sizeof text, first == last ? "U+%04X" : "U+%04X-U+%04X", first_character, last_character);
+  return text;
+}
+
+}  // namespace
+
+std::string MissingRuns(const std::bitset<256>& found, const CodeTable& characters, int count, bool with_codes) {
+  auto lacking = [&](int code) {
+    return !found[static_cast<size_t>(code)] && characters[static_cast<size_t>(code)] != kNoCharacter;
+  };
+  std::string list;
+  for (int first = 0; first < count; ++first) {
+    if (!lacking(first)) continue;
+    // A run goes on while both the codes and their characters do.
+    int last = first;
+    while (last + 1 < count && lacking(last + 1) &&
+           characters[static_cast<size_t>(last + 1)] == characters[static_cast<size_t>(last)] + 1)
+      ++last;
+    if (!list.empty()) list += ", ";
+    list += with_codes ? CodeRun(first, last, characters) : CharacterRun(first, last, characters);
+    first = last;
+  }
+  return list;
 }
 
 std::string QuotedCharacter(uint32_t character) {

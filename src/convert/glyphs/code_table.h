@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -51,6 +52,12 @@ std::string CharacterName(uint32_t character);
 std::string QuotedCharacter(uint32_t character);
 // The character as UTF-8.
 std::string Utf8Of(uint32_t character);
+
+// The codes below `count` that stand for a character and are not `found`, in
+// runs of codes whose characters run too: "0x9A (U+00A0), 0xC0-0xC2
+// (U+0430-U+0432)" `with_codes`, else the characters alone ("U+0000-U+001F,
+// U+007F"). Empty when none are missing.
+std::string MissingRuns(const std::bitset<256>& found, const CodeTable& characters, int count, bool with_codes);
 
 enum class EncodeProblem {
   kNone,

@@ -1,9 +1,9 @@
 #include "convert/glyphs/glyph_list.h"
 
 #include <charconv>
-#include <cstdio>
 
 #include "common/message_words.h"
+#include "convert/glyphs/code_table.h"
 
 namespace {
 
@@ -54,18 +54,8 @@ GlyphListError ReadNumber(Scanner& s, int& number) {
   while (!s.AtEnd() && !EndsWord(s.Next())) ++s.at;
   const std::string_view word = s.text.substr(start, s.at - start);
   if (word.empty()) return Problem(GlyphListProblem::kEmpty, start, 0);
-
-  const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
-  const std::string_view digits = hex ? word.substr(2) : word;
-  unsigned value = 0;
-  const auto [end, error] =
-      std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
-  if (digits.empty() || end != digits.data() + digits.size() ||
-      (error != std::errc() && error != std::errc::result_out_of_range))
-    return Problem(GlyphListProblem::kNotANumber, start, word.size());
-  if (error == std::errc::result_out_of_range || value > static_cast<unsigned>(s.highest))
-    return Problem(GlyphListProblem::kOutOfRange, start, word.size());
-  number = static_cast<int>(value);
+  const GlyphListProblem problem = ReadDecimalOrHex(word, s.highest, number);
+  if (problem != GlyphListProblem::kNone) return Problem(problem, start, word.size());
   return {};
 }
 
@@ -94,6 +84,21 @@ GlyphListError TrailingText(const Scanner& s) {
 }
 
 }  // namespace
+
+GlyphListProblem ReadDecimalOrHex(std::string_view word, int highest, int& number) {
+  const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+  const std::string_view digits = hex ? word.substr(2) : word;
+  unsigned value = 0;
+  const auto [end, error] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
+  if (digits.empty() || end != digits.data() + digits.size() ||
+      (error != std::errc() && error != std::errc::result_out_of_range))
+    return GlyphListProblem::kNotANumber;
+  if (error == std::errc::result_out_of_range || value > static_cast<unsigned>(highest))
+    return GlyphListProblem::kOutOfRange;
+  number = static_cast<int>(value);
+  return GlyphListProblem::kNone;
+}
 
 GlyphListError ParseGlyphNumber(std::string_view text, int& number) {
   Scanner s{text};
@@ -161,18 +166,8 @@ std::string DescribeGlyphListError(std::string_view text, const GlyphListError& 
   return "";
 }
 
-// "U+0000-U+001F, U+007F": the codes not found, runs joined.
 std::string CodeRuns(const GlyphSet& found) {
-  std::string list;
-  char code[16];
-  for (int first = 0; first < kGlyphCount; ++first) {
-    if (found[first]) continue;
-    int last = first;
-    while (last + 1 < kGlyphCount && !found[last + 1]) ++last;
-    if (!list.empty()) list += ", ";
-    std::snprintf(code, sizeof code, last > first ? "U+%04X-U+%04X" : "U+%04X", first, last);
-    list += code;
-    first = last;
-  }
-  return list;
+  std::bitset<256> codes;
+  for (int code = 0; code < kGlyphCount; ++code) codes[static_cast<size_t>(code)] = found[static_cast<size_t>(code)];
+  return MissingRuns(codes, AsciiCodes(), kGlyphCount, false);
 }

@@ -34,6 +34,10 @@ struct GlyphRange {
 // "U+0000-U+001F, U+007F": the codes of 0..127 not in `found`, runs joined.
 std::string CodeRuns(const GlyphSet& found);
 
+// A word of decimal or 0x hex digits (no blanks, no quoted character) from 0
+// to `highest`: kNone, kNotANumber or kOutOfRange; `number` is set on kNone.
+GlyphListProblem ReadDecimalOrHex(std::string_view word, int highest, int& number);
+
 // One number, the whole of `text`.
 GlyphListError ParseGlyphNumber(std::string_view text, int& number);
 
