@@ -27,6 +27,11 @@ constexpr MagicRow kMagics[] = {
     {"wOF2", "a WOFF2 font", "from-font"},
     {"\x01" "fcp", "a PCF font", "from-font"},
     {"MZ", "a Windows FON font (or another Windows program)", "from-font", false},
+    {std::string_view("\x00\x02", 2), "a Windows FNT font", "from-font", false},
+    {std::string_view("\x00\x03", 2), "a Windows FNT font", "from-font", false},
+    {"typ1", "a TrueType font", "from-font"},
+    {"%!PS-AdobeFont", "a PostScript Type 1 font", "from-font"},
+    {"\x80\x01", "a PostScript Type 1 font (PFB)", "from-font", false},
 };
 
 // A text of ASCII lines, as our exports are; a font with one empty pixel
@@ -52,6 +57,12 @@ std::optional<FileKind> WrongFileKind(std::string_view bytes) {
   if (reading) return FileKind{ExportName(*reading), "import " + ReadingOptions(*reading), true};
   if (font_sized) return std::nullopt;
   return FileKind{"a text file", "import for an export (with its --format)"};
+}
+
+std::string_view CommandByMagic(std::string_view bytes) {
+  for (const MagicRow& row : kMagics)
+    if (bytes.starts_with(row.magic)) return row.command;
+  return {};
 }
 
 std::optional<FileKind> GzippedFileKind(std::string_view unpacked) {

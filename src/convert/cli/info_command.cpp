@@ -5,6 +5,7 @@
 #include <span>
 
 #include "common/message_words.h"
+#include "convert/cli/file_kinds.h"
 #include "convert/cli/handlers.h"
 #include "convert/cli/io.h"
 #include "convert/edges/font_freetype.h"
@@ -22,11 +23,6 @@ namespace {
 // Far beyond any input a command takes; the largest are font collections.
 constexpr size_t kMaxInfoBytes = 128 << 20;
 
-// The first bytes of the fonts FreeType reads that none of ours share.
-constexpr std::string_view kFreeTypeMagic[] = {
-    {"\x00\x01\x00\x00", 4}, "true", "typ1", "OTTO", "ttcf", "wOFF", "wOF2", "\x01" "fcp", "MZ",
-    {"\x00\x02", 2}, {"\x00\x03", 2}, "%!PS-AdobeFont", "\x80\x01"};
-
 struct Report {
   std::string kind;                 // "a BDF font", after "FILE: "
   std::vector<std::string> details;
@@ -37,14 +33,6 @@ void Print(const std::string& path, const Report& report) {
   std::printf("%s: %s\n", NameOf(path).c_str(), report.kind.c_str());
   for (const std::string& line : report.details) std::printf("  %s\n", line.c_str());
   std::printf("  take it with: glimmerdot-convert %s\n", report.command.c_str());
-}
-
-bool StartsWith(std::string_view bytes, std::string_view magic) { return bytes.starts_with(magic); }
-
-bool LooksLikeFreeTypeFont(std::string_view bytes) {
-  for (std::string_view magic : kFreeTypeMagic)
-    if (bytes.starts_with(magic)) return true;
-  return false;
 }
 
 bool IsText(std::string_view bytes) {
@@ -210,13 +198,14 @@ int RunInfo(const ConvertArgs& args) {
   // The name goes into the command line shown, escaped as in any message.
   const std::string shown = QuoteInput(path, kMaxQuotedPath);
   Report report;
-  if (StartsWith(bytes, "\x89PNG\r\n\x1A\n")) {
+  const std::string_view command = CommandByMagic(bytes);
+  if (command == "from-png") {
     report = Png(bytes, shown);
-  } else if (StartsWith(bytes, "\x36\x04") || StartsWith(bytes, "\x72\xB5\x4A\x86")) {
+  } else if (command == "from-psf") {
     report = Psf(bytes, shown);
-  } else if (StartsWith(bytes, "STARTFONT")) {
+  } else if (command == "from-bdf") {
     report = Bdf(bytes, shown);
-  } else if (LooksLikeFreeTypeFont(bytes) && FreeTypeFont(bytes, shown, report)) {
+  } else if (command == "from-font" && FreeTypeFont(bytes, shown, report)) {
     // described
   } else if (ExportKind kind; IsText(bytes) && IdentifyExport(bytes, kind)) {
     report = Export(kind, shown);
