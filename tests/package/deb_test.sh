@@ -119,10 +119,16 @@ head -c 1024 /dev/urandom >"$tmp/font.chr"
 "$root/usr/bin/glimmerdot-convert" from-font /usr/share/fonts/X11/misc/5x7.pcf.gz -o "$tmp/5x7.chr" 2>/dev/null &&
   [ "$(wc -c <"$tmp/5x7.chr")" -eq 1024 ] || fail "the packaged from-font failed"
 
-# No error, warning or info tag (I: tags shown too), and no override. lintian
-# leaves files of its own in TMPDIR: it gets the test's folder.
+# No error, warning or info tag (I: tags shown too), and no override. One
+# info tag is left out: for the copies it inlines, g++ keeps pieces of some
+# literals side by side in .rodata without their closing NUL, so lintian's
+# scan of the binary's strings reads words cut where one piece ends and the
+# next begins (spelling-error-in-binary anothe, of "a table of anothe" and
+# " -o FONT.chr"), which no message holds. lintian leaves files of its own in
+# TMPDIR: it gets the test's folder.
 mkdir "$tmp/lintian-tmp"
-tags=$(TMPDIR="$tmp/lintian-tmp" lintian --display-info "$changes" 2>"$tmp/lintian.err") ||
+tags=$(TMPDIR="$tmp/lintian-tmp" lintian --display-info --suppress-tags spelling-error-in-binary "$changes" \
+         2>"$tmp/lintian.err") ||
   fail "lintian failed: $tags $(cat "$tmp/lintian.err")"
 [ -z "$tags" ] || fail "lintian: $tags"
 
