@@ -55,6 +55,7 @@ TEST(ConvertStopped, AKilledRunLeavesTheOldOrTheNewFileNeverAPart) {
   ASSERT_EQ(mkdir((dir / "out").c_str(), 0777), 0);
   ASSERT_EQ(chmod((dir / "out").c_str(), 0777), 0);
   const std::string fonts[2] = {dir / "a.chr", dir / "b.chr"};
+  const std::string converter = ConverterCopyIn(dir / "bin");
   std::string pictures[2];
   for (int i = 0; i < 2; ++i) {
     ASSERT_TRUE(WriteWholeFile(fonts[i], RandomFont(10 + i)));
@@ -73,7 +74,7 @@ TEST(ConvertStopped, AKilledRunLeavesTheOldOrTheNewFileNeverAPart) {
     ASSERT_EQ(chmod(target.c_str(), 0666), 0);
     ASSERT_EQ(chmod((dir / "out").c_str(), c.read_only_folder ? 0555 : 0777), 0);
     auto render = [&](int font) {
-      std::vector<std::string> args = {GLIMMERDOT_CONVERT, "render", fonts[font], "-o", target, "--scale", "2"};
+      std::vector<std::string> args = {converter, "render", fonts[font], "-o", target, "--scale", "2"};
       return c.read_only_folder ? AsUnprivileged(args) : args;
     };
     const auto run_time = TimeOfOneRun(render(1));

@@ -4,6 +4,7 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,19 @@ inline std::string DifferingGlyphs(const std::string& a, const std::string& b) {
 }
 
 inline std::string RandomFont(unsigned seed) { return EncodeFont(RandomSheet(seed)); }
+
+// A copy of the built converter and its library modules in `folder`, for runs
+// as another user, who may not reach into the build tree (a clone under a
+// private home): the converter finds its modules beside itself.
+inline std::string ConverterCopyIn(const std::string& folder) {
+  namespace fs = std::filesystem;
+  const fs::path built(GLIMMERDOT_CONVERT);
+  fs::create_directories(folder);
+  for (const fs::path& file : {built, built.parent_path() / "convert-libraries.so",
+                               built.parent_path() / "convert-freetype.so"})
+    if (fs::exists(file)) fs::copy_file(file, fs::path(folder) / file.filename(), fs::copy_options::overwrite_existing);
+  return (fs::path(folder) / built.filename()).string();
+}
 
 inline GlyphSheet SheetOf(const std::string& font) {
   GlyphSheet sheet;
