@@ -39,8 +39,7 @@ bool AsksForHelp(std::span<const std::string> words, ConvertArgs& parsed) {
 }
 
 // One option word at words[i] (and its value, which may be the next word).
-bool ReadOption(std::span<const std::string> words, size_t& i, std::vector<const OptionInfo*>& seen,
-                ConvertArgs& parsed, std::string& problem) {
+bool ReadOption(std::span<const std::string> words, size_t& i, ConvertArgs& parsed, std::string& problem) {
   const CommandInfo& command = *parsed.command;
   std::optional<std::string_view> value;
   const std::string_view name = OptionName(words[i], value);
@@ -57,12 +56,10 @@ bool ReadOption(std::span<const std::string> words, size_t& i, std::vector<const
       problem = shown + " goes only with " + CommandsTaking(*option);
     return false;
   }
-  for (const OptionInfo* earlier : seen)
-    if (earlier == option) {
-      problem = shown + " given twice";
-      return false;
-    }
-  seen.push_back(option);
+  if (Given(parsed, option->name)) {
+    problem = shown + " given twice";
+    return false;
+  }
   parsed.given.push_back(option->name);
   if (option->value.empty()) {
     if (value) {
@@ -132,14 +129,13 @@ bool ParseConvertArgs(std::span<const std::string> words, ConvertArgs& parsed, s
     return false;
   }
   const CommandInfo& command = *parsed.command;
-  std::vector<const OptionInfo*> seen;
   bool operands_only = false;
   for (size_t i = 1; i < words.size(); ++i) {
     const std::string& word = words[i];
     if (!operands_only && word == "--") {
       operands_only = true;
     } else if (!operands_only && word != "-" && word.starts_with("-")) {
-      if (!ReadOption(words, i, seen, parsed, problem)) return false;
+      if (!ReadOption(words, i, parsed, problem)) return false;
     } else if (parsed.inputs.size() < command.inputs) {
       parsed.inputs.push_back(word);
     } else if (command.read_word == nullptr) {

@@ -11,7 +11,6 @@
 #include "convert/cli/io.h"
 #include "convert/cli/two_sheets.h"
 #include "convert/glyphs/glyph_compare.h"
-#include "files/font_file.h"
 
 namespace {
 
@@ -20,13 +19,7 @@ constexpr size_t kMaxExportBytes = 1 << 20;
 
 // The whole text of an export; "-" reads standard input.
 bool ReadExportText(const std::string& path, std::string& text) {
-  // One byte more than the limit tells a file at the limit from a larger one.
-  if (!ReadUpTo(path, kMaxExportBytes + 1, text)) return false;
-  if (text.size() > kMaxExportBytes) {
-    Fail(NameOf(path) + ": larger than " + std::to_string(kMaxExportBytes) + " bytes, more than any export");
-    return false;
-  }
-  return true;
+  return ReadWithin(path, kMaxExportBytes, text, ", more than any export");
 }
 
 // The export read strictly in the format and with the options of the command
@@ -104,8 +97,7 @@ bool FinishExportOptions(ConvertArgs& args, std::string& problem) {
                            " or " + std::string(format.layouts.substr(last + 1)) + " only");
       return false;
     }
-    // Its own layout, the first it lists.
-    options.layout = FindLayout(format.layouts.substr(0, format.layouts.find(' ')))->layout;
+    options.layout = DefaultLayout(format);
   }
   if (!format.fixed_range.empty()) {
     if (Given(args, "--range")) {
@@ -185,9 +177,8 @@ int RunCheck(const ConvertArgs& args) {
       std::printf("%s | %s\n", PictureRow(font, n, y).c_str(), PictureRow(exported, n, y).c_str());
   }
   std::fflush(stdout);
-  std::fprintf(stderr, "%s: %s does not match %s: %zu glyph%s differ%s\n", kProgram,
-               NameOf(file_path).c_str(), NameOf(font_path).c_str(), differing.size(),
-               differing.size() == 1 ? "" : "s", differing.size() == 1 ? "s" : "");
+  Fail(NameOf(file_path) + " does not match " + NameOf(font_path) + ": " +
+       Plural(static_cast<int64_t>(differing.size()), "glyph differs", "glyphs differ"));
   if (const std::optional<GlyphLayout> layout = MatchingLayout(text, *args.format, options, font))
     Fail(NameOf(file_path) + ": it matches with --layout " + std::string(LayoutName(*layout)));
   return kExitDiffers;

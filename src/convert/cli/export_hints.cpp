@@ -6,13 +6,6 @@
 
 namespace {
 
-// The first layout a format takes.
-GlyphLayout FirstLayout(const FormatInfo& format) {
-  for (const LayoutInfo& layout : GlyphLayouts())
-    if (TakesLayout(format, layout.layout)) return layout.layout;
-  return GlyphLayout::kColumns;
-}
-
 // A number after `key` in `text`, decimal, or hexadecimal when `hex`.
 std::optional<int> NumberAfter(std::string_view text, std::string_view key, bool hex = false) {
   const size_t at = text.find(key);
@@ -84,7 +77,7 @@ std::optional<ExportReading> FindExportReading(std::string_view text, const Form
   for (const FormatInfo* format : formats) {
     // Only a C array says its layout; any layout reads the other texts alike.
     const bool names_layout = format->shape == CShape::kGlyphArray;
-    std::vector<GlyphLayout> layouts = {TakesLayout(*format, given.layout) ? given.layout : FirstLayout(*format)};
+    std::vector<GlyphLayout> layouts = {TakesLayout(*format, given.layout) ? given.layout : DefaultLayout(*format)};
     if (names_layout) {
       if (clues.layout) layouts.insert(layouts.begin(), *clues.layout);
       for (const LayoutInfo& layout : GlyphLayouts()) layouts.push_back(layout.layout);

@@ -8,7 +8,6 @@
 #include "convert/cli/two_sheets.h"
 #include "convert/fonts/bdf_font.h"
 #include "convert/fonts/psf_font.h"
-#include "files/font_file.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ std::string TooLargeHint(const std::string& text, const BdfCodes& codes, const B
 }  // namespace
 
 bool FinishFromPsf(ConvertArgs& args, std::string& problem) {
-  if ((Given(args, "--charset") || !args.map.empty()) && !args.by_character) {
+  if (ByCharacters(args) && !args.by_character) {
     problem = "--charset and --map choose glyphs by their characters: they go with --by-character";
     return false;
   }
@@ -68,7 +67,7 @@ int RunFromBdf(const ConvertArgs& args) {
   std::string text;
   if (!ReadUncompressed(path, kMaxBdfBytes, text)) return kExitBad;
   const CellPlace place = args.place_baseline ? CellPlace::kBaseline : CellPlace::kTop;
-  const bool by_character = Given(args, "--charset") || !args.map.empty();
+  const bool by_character = ByCharacters(args);
   const BdfCodes codes{CodeCount(args), by_character ? &args.characters : nullptr};
   TwoSheets font;
   BdfFacts facts;

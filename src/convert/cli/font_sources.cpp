@@ -6,7 +6,6 @@
 #include "convert/edges/font_freetype.h"
 #include "convert/fonts/drawn_font.h"
 #include "convert/fonts/number_table.h"
-#include "files/font_file.h"
 
 namespace {
 
@@ -55,7 +54,7 @@ int RunFromFont(const ConvertArgs& args) {
   if (fit.first_outside >= 0 && !fit.clip)
     return Fail(NameOf(path) + ": " + DescribeFontOutside(glyphs, fit, size));
   for (const std::string& note : FontNotes(glyphs, fit)) Note(NameOf(path) + ": " + note);
-  return WriteOutput(args.output, EncodeFont(sheet));
+  return WriteFont(args.output, sheet);
 }
 
 bool FinishFromTable(ConvertArgs& args, std::string& problem) {
@@ -77,5 +76,5 @@ int RunFromTable(const ConvertArgs& args) {
     return Fail(NameOf(path) + (facts.line > 0 ? ":" : ": ") + DescribeTableError(facts, args.table));
   if (facts.glyphs_skipped > 0)
     Note(NameOf(path) + ": " + Plural(facts.glyphs_skipped, "glyph", "glyphs") + " outside codes 0..127 skipped");
-  return WriteOutput(args.output, EncodeFont(sheet));
+  return WriteFont(args.output, sheet);
 }

@@ -199,6 +199,7 @@ int RunInfo(const ConvertArgs& args) {
   const std::string shown = QuoteInput(path, kMaxQuotedPath);
   Report report;
   const std::string_view command = CommandByMagic(bytes);
+  const bool text = IsText(bytes);
   if (command == "from-png") {
     report = Png(bytes, shown);
   } else if (command == "from-psf") {
@@ -207,9 +208,9 @@ int RunInfo(const ConvertArgs& args) {
     report = Bdf(bytes, shown);
   } else if (command == "from-font" && FreeTypeFont(bytes, shown, report)) {
     // described
-  } else if (ExportKind kind; IsText(bytes) && IdentifyExport(bytes, kind)) {
+  } else if (ExportKind kind; text && IdentifyExport(bytes, kind)) {
     report = Export(kind, shown);
-  } else if (TableFacts facts; IsText(bytes) && !bytes.empty() && CountNumberValues(bytes, facts)) {
+  } else if (TableFacts facts; text && !bytes.empty() && CountNumberValues(bytes, facts)) {
     report = Table(facts, shown);
   } else {
     report = FontFile(bytes, shown);

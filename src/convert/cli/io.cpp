@@ -1,5 +1,6 @@
 #include "convert/cli/io.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -47,10 +48,11 @@ bool ReadUpTo(const std::string& path, size_t limit, std::string& bytes) {
   return false;
 }
 
-bool ReadWithin(const std::string& path, size_t limit, std::string& bytes) {
+bool ReadWithin(const std::string& path, size_t limit, std::string& bytes, std::string_view why) {
+  // One byte more than the limit tells an input at the limit from a larger one.
   if (!ReadUpTo(path, limit + 1, bytes)) return false;
   if (bytes.size() <= limit) return true;
-  Fail(NameOf(path) + ": larger than " + std::to_string(limit) + " bytes");
+  Fail(NameOf(path) + ": larger than " + std::to_string(limit) + " bytes" + std::string(why));
   return false;
 }
 
@@ -132,4 +134,14 @@ int WriteOutput(const std::string& path, std::string_view contents) {
                   (facts.existed ? " keeps its old contents" : " was not created"));
   }
   return kExitBad;
+}
+
+int WriteFont(const std::string& path, const GlyphSheet& sheet) { return WriteOutput(path, EncodeFont(sheet)); }
+
+bool EndsIn(const std::string& path, std::string_view extension) {
+  if (path.size() <= extension.size()) return false;
+  for (size_t i = 0; i < extension.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(path[path.size() - extension.size() + i])) != extension[i])
+      return false;
+  return true;
 }

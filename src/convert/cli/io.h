@@ -31,8 +31,9 @@ std::string Reason(int error_number);
 // At most `limit` bytes of an input; false once the message is out.
 bool ReadUpTo(const std::string& path, size_t limit, std::string& bytes);
 
-// A whole input of at most `limit` bytes; false once the message is out.
-bool ReadWithin(const std::string& path, size_t limit, std::string& bytes);
+// A whole input of at most `limit` bytes; false once the message is out,
+// "NAME: larger than LIMIT bytes" and `why` (", more than any export").
+bool ReadWithin(const std::string& path, size_t limit, std::string& bytes, std::string_view why = {});
 
 // A whole input of at most `limit` bytes, uncompressed when it is gzip data;
 // false once the message is out.
@@ -53,3 +54,9 @@ bool FontFromBytes(const std::string& path, std::string bytes, GlyphSheet& sheet
 // Standard output for "-"; otherwise the safe writer of Save, so a failure
 // leaves any old file as it was. The exit status.
 int WriteOutput(const std::string& path, std::string_view contents);
+
+// The font file of `sheet`, written as WriteOutput writes.
+int WriteFont(const std::string& path, const GlyphSheet& sheet);
+
+// Whether `path` ends in `extension` (".png"), in any case, after a name.
+bool EndsIn(const std::string& path, std::string_view extension);

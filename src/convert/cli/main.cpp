@@ -46,6 +46,5 @@ int main(int argc, char** argv) {
   }
   if (args.help) return std::fputs(ConvertUsage().c_str(), stdout) < 0 ? kExitBad : kExitOk;
   if (args.version) return std::printf("%s %s\n", kProgram, GLIMMERDOT_VERSION) < 0 ? kExitBad : kExitOk;
-  if (args.output == "/dev/stdout") args.output = "-";
   return args.command->run(args);
 }

@@ -23,8 +23,11 @@ bool ApplyFileName(std::string_view option, std::string_view value, std::string&
   return true;
 }
 
+// An output named /dev/stdout is standard output, written as "-" is.
+std::string_view OutputName(std::string_view value) { return value == "/dev/stdout" ? "-" : value; }
+
 bool ApplyOutput(std::string_view value, ConvertArgs& args, std::string& problem) {
-  return ApplyFileName("-o", value, args.output, problem);
+  return ApplyFileName("-o", OutputName(value), args.output, problem);
 }
 
 // The upper sheet of a font of two sheets, read or written.
@@ -33,7 +36,7 @@ bool ApplyUpper(std::string_view value, ConvertArgs& args, std::string& problem)
 }
 
 bool ApplyUpperOut(std::string_view value, ConvertArgs& args, std::string& problem) {
-  return ApplyFileName("--upper-out", value, args.upper_out, problem);
+  return ApplyFileName("--upper-out", OutputName(value), args.upper_out, problem);
 }
 
 // A whole number from `low` to `high`, all of `value`.

@@ -1,6 +1,5 @@
 // render and from-png: pictures of the sheet out and back in, and text
 // drawn with the font.
-#include <cctype>
 #include <vector>
 
 #include "common/message_words.h"
@@ -11,19 +10,11 @@
 #include "convert/exports/screen_image.h"
 #include "convert/fonts/sheet_image.h"
 #include "convert/glyphs/text_preview.h"
-#include "files/font_file.h"
 
 namespace {
 
 // Beyond any PNG picture of the sizes taken.
 constexpr size_t kMaxPngBytes = 64 << 20;
-
-bool EndsInPng(const std::string& path) {
-  if (path.size() <= 4) return false;
-  std::string extension = path.substr(path.size() - 4);
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".png";
-}
 
 int WritePng(const std::string& path, const RgbImage& image) {
   std::string png, problem;
@@ -34,7 +25,7 @@ int WritePng(const std::string& path, const RgbImage& image) {
 // The lines of --text as codes: in the code page of --charset and --map, codes
 // from 128 on drawn from the upper sheet, or ASCII; false once the message is out.
 bool TextCodes(const ConvertArgs& args, std::vector<std::vector<uint8_t>>& lines) {
-  if (!Given(args, "--charset") && args.map.empty()) {
+  if (!ByCharacters(args)) {
     TextPreviewFacts facts;
     const TextPreviewError error = SplitTextLines(args.text, lines, facts);
     if (error == TextPreviewError::kNone) return true;
@@ -60,8 +51,8 @@ bool TextCodes(const ConvertArgs& args, std::vector<std::vector<uint8_t>>& lines
   return true;
 }
 
-// render --text with --charset: the text in that code page.
-int RenderEncodedText(const ConvertArgs& args, const TwoSheets& font) {
+// render --text: the text in ASCII, or in the code page of --charset and --map.
+int RenderText(const ConvertArgs& args, const TwoSheets& font) {
   std::vector<std::vector<uint8_t>> lines;
   if (!TextCodes(args, lines)) return kExitBad;
   RgbImage image;
@@ -86,7 +77,7 @@ int RenderScreen(const ConvertArgs& args) {
 // The sheet is drawn as the editor shows it: the upper sheet and a code page
 // serve --text alone.
 bool FinishRenderSheets(ConvertArgs& args, std::string& problem) {
-  if ((Given(args, "--charset") || !args.map.empty() || !args.upper.empty()) && !Given(args, "--text")) {
+  if ((ByCharacters(args) || !args.upper.empty()) && !Given(args, "--text")) {
     problem = "render draws one sheet as the editor shows it; --upper, --charset and --map go with --text";
     return false;
   }
@@ -126,26 +117,20 @@ bool FinishRenderCommand(ConvertArgs& args, std::string& problem) {
 
 int RunRender(const ConvertArgs& args) {
   if (Given(args, "--screen")) return RenderScreen(args);
-  if (args.output != "-" && !EndsInPng(args.output))
+  if (args.output != "-" && !EndsIn(args.output, ".png"))
     return Fail("render writes a PNG image: the output name must end in .png (or be -), not " +
                 NameOf(args.output));
   TwoSheets font;
   if (!ReadTwoSheets(args, font)) return kExitBad;
+  if (Given(args, "--text")) return RenderText(args, font);
   if (args.plain) return WritePng(args.output, RenderPlainSheet(font.lower, args.scale));
-  if (!Given(args, "--text")) return WritePng(args.output, RenderSheetImage(font.lower, args.scale));
-  if (Given(args, "--charset") || !args.map.empty()) return RenderEncodedText(args, font);
-  RgbImage image;
-  TextPreviewFacts facts;
-  const TextPreviewError error = RenderTextPreview(font.lower, args.text, args.scale, image, facts);
-  if (error != TextPreviewError::kNone) return Fail("--text: " + DescribeTextPreviewError(error, facts, args.text));
-  return WritePng(args.output, image);
+  return WritePng(args.output, RenderSheetImage(font.lower, args.scale));
 }
 
 int RunFromPng(const ConvertArgs& args) {
   const std::string& path = args.inputs[0];
   std::string png;
-  if (!ReadUpTo(path, kMaxPngBytes + 1, png)) return kExitBad;
-  if (png.size() > kMaxPngBytes) return Fail(NameOf(path) + ": larger than " + std::to_string(kMaxPngBytes) + " bytes");
+  if (!ReadWithin(path, kMaxPngBytes, png)) return kExitBad;
   int width = 0, height = 0;
   std::string problem;
   if (!PngSize(png, width, height, problem)) return Fail(NameOf(path) + ": " + problem);
@@ -167,5 +152,5 @@ int RunFromPng(const ConvertArgs& args) {
                 "; --threshold auto (or --threshold N) reads a blurred or hand-painted picture");
   if (error != SheetImageError::kNone)
     return Fail(NameOf(path) + ": " + DescribeSheetImageError(error, width, height, facts));
-  return WriteOutput(args.output, EncodeFont(sheet));
+  return WriteFont(args.output, sheet);
 }

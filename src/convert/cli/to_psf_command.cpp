@@ -1,23 +1,10 @@
 // to-psf: the font as a Linux console font, gzip-compressed for a .gz name.
-#include <cctype>
-
 #include "common/message_words.h"
 #include "convert/cli/handlers.h"
 #include "convert/cli/io.h"
 #include "convert/cli/two_sheets.h"
 #include "convert/edges/gzip.h"
 #include "convert/fonts/psf_font.h"
-
-namespace {
-
-bool EndsInGz(const std::string& path) {
-  if (path.size() <= 3) return false;
-  std::string extension = path.substr(path.size() - 3);
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".gz";
-}
-
-}  // namespace
 
 int RunToPsf(const ConvertArgs& args) {
   TwoSheets font;
@@ -28,7 +15,7 @@ int RunToPsf(const ConvertArgs& args) {
     return Fail("--psf1: the character " +
                 CharacterName(static_cast<uint32_t>(args.characters[static_cast<size_t>(unheld)])) + " of code " +
                 GlyphNumber(unheld) + " lies beyond U+FFFD, which a PSF1 table cannot hold: write PSF2");
-  if (!EndsInGz(args.output)) return WriteOutput(args.output, psf);
+  if (!EndsIn(args.output, ".gz")) return WriteOutput(args.output, psf);
   std::string compressed, problem;
   if (!Gzip(psf, compressed, problem)) return Fail("cannot compress " + NameOf(args.output) + ": " + problem);
   return WriteOutput(args.output, compressed);

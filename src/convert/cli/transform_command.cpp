@@ -9,7 +9,6 @@
 #include "convert/cli/commands.h"
 #include "convert/cli/io.h"
 #include "convert/glyphs/glyph_list.h"
-#include "files/font_file.h"
 #include "files/update_lock.h"
 
 namespace {
@@ -165,7 +164,7 @@ int RunTransform(const ConvertArgs& args) {
   if (!ReadFont(args.inputs[0], sheet)) return kExitBad;
   // The word reader has checked every operation, so each one runs.
   for (const GlyphOperation& op : args.operations) ApplyOperation(sheet, op, args.glyphs);
-  return WriteOutput(args.output, EncodeFont(sheet));
+  return WriteFont(args.output, sheet);
 }
 
 std::string TransformOperationsHelp() {

@@ -5,7 +5,6 @@
 #include "convert/cli/io.h"
 #include "convert/cli/options.h"
 #include "convert/edges/charset_iconv.h"
-#include "files/font_file.h"
 
 bool ApplyCharset(std::string_view value, ConvertArgs& args, std::string& problem) {
   args.charset = value;
@@ -30,14 +29,15 @@ bool ApplyPsf1(std::string_view, ConvertArgs& args, std::string&) {
   return true;
 }
 
+bool ByCharacters(const ConvertArgs& args) { return Given(args, "--charset") || !args.map.empty(); }
+
 int CodeCount(const ConvertArgs& args) {
   return args.upper.empty() && args.upper_out.empty() ? kGlyphCount : kTwoSheetCodes;
 }
 
 bool FinishTwoSheets(ConvertArgs& args, std::string& problem) {
   if (!args.upper_out.empty()) {
-    auto is_stdout = [](const std::string& path) { return path == "-" || path == "/dev/stdout"; };
-    if (is_stdout(args.upper_out) && is_stdout(args.output)) {
+    if (args.upper_out == "-" && args.output == "-") {
       problem = "--upper-out cannot be standard output beside -o: each sheet needs its own file";
       return false;
     }
@@ -83,13 +83,13 @@ bool ReadTwoSheets(const ConvertArgs& args, TwoSheets& font) {
 }
 
 int WriteTwoSheets(const ConvertArgs& args, const TwoSheets& font) {
-  const int status = WriteOutput(args.output, EncodeFont(font.lower));
+  const int status = WriteFont(args.output, font.lower);
   if (status != kExitOk || args.upper_out.empty()) return status;
-  return WriteOutput(args.upper_out, EncodeFont(font.upper));
+  return WriteFont(args.upper_out, font.upper);
 }
 
 std::string MissingCodes(const ConvertArgs& args, const std::bitset<256>& found) {
   const int count = CodeCount(args);
-  const bool plain = !Given(args, "--charset") && args.map.empty() && count == kGlyphCount;
+  const bool plain = !ByCharacters(args) && count == kGlyphCount;
   return MissingRuns(found, args.characters, count, !plain);
 }

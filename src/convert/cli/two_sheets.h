@@ -21,6 +21,9 @@ bool FinishTwoSheets(ConvertArgs& args, std::string& problem);
 // 256 with an upper sheet, 128 without.
 int CodeCount(const ConvertArgs& args);
 
+// Whether codes stand for characters of a code page (--charset or --map).
+bool ByCharacters(const ConvertArgs& args);
+
 // The input font and, with --upper, its upper sheet; false once the message is out.
 bool ReadTwoSheets(const ConvertArgs& args, TwoSheets& font);
 

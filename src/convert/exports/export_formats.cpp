@@ -65,6 +65,11 @@ bool TakesLayout(const FormatInfo& format, GlyphLayout layout) {
   return format.layouts.empty() || ListsWord(format.layouts, LayoutName(layout));
 }
 
+GlyphLayout DefaultLayout(const FormatInfo& format) {
+  if (format.layouts.empty()) return GlyphLayout::kColumns;
+  return FindLayout(format.layouts.substr(0, format.layouts.find(' ')))->layout;
+}
+
 std::string WriteExport(const FormatInfo& format, const TwoSheets& font, const ExportOptions& options) {
   if (IsAsmTable(format)) return WriteAsmTable(font, options, format.dialect);
   if (format.shape != CShape::kNone) return WriteCArray(font, options, format.shape);

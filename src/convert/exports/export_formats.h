@@ -53,6 +53,9 @@ const FormatInfo* FindFormat(std::string_view name);
 
 bool TakesLayout(const FormatInfo& format, GlyphLayout layout);
 
+// The layout a format takes when none is given: the first it lists, or columns.
+GlyphLayout DefaultLayout(const FormatInfo& format);
+
 // "a, b, c": every name of the table, for messages.
 std::string FormatNames();
 
