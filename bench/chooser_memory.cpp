@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <utility>
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
   }
   kill(replacer, SIGKILL);
   waitpid(replacer, nullptr, 0);
-  const std::string remove = "rm -rf " + folder;
-  return std::system(remove.c_str()) == 0 ? 0 : 1;
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  return error ? 1 : 0;
 }

@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 
+#include "file_helpers.h"
 #include "files/safe_write.h"
 
 namespace {
@@ -53,13 +54,7 @@ std::map<std::string, std::string> Snapshot(const std::string& root) {
     } else if (entry.is_directory()) {
       entries[path] = "D";
     } else {
-      std::string text;
-      if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        char buffer[64];
-        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
-        std::fclose(file);
-      }
-      entries[path] = "F:" + text;
+      entries[path] = "F:" + ReadWholeFile(path);
     }
   }
   return entries;
@@ -81,9 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* folder : {"/top", "/top/d", "/top/d/e", "/top/s"}) mkdir((root + folder).c_str(), 0700);
   chmod((root + "/top/s").c_str(), 01777);
   for (const char* file : {"/top/f", "/top/d/g"}) {
-    const int fd = open((root + file).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || write(fd, "old", 3) != 3) abort();
-    close(fd);
+    if (!WriteWholeFile(root + file, "old")) abort();
   }
   const std::string top = root + "/top/";
   size_t at = 1;

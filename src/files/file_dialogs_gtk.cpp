@@ -68,25 +68,32 @@ void ShowDefaultPath(GtkFileChooser* chooser, GtkFileChooserAction action,
 // replacements) is well below what a chooser was measured to keep up with
 // (70,000) and far above what a person can follow.
 constexpr int kMaxFolderEventsPerSecond = 10000;
-constexpr char kEventCountKey[] = "glimmerdot-events-this-second";
-constexpr char kEventSecondKey[] = "glimmerdot-event-second";
+
+// A monitor's events in the current second, kept on the monitor itself.
+struct FolderEvents {
+  gint64 second = 0;
+  int count = 0;
+};
+
+GQuark g_folder_events = 0;  // the key of each monitor's FolderEvents
 
 gboolean CountFolderEvent(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
   GObject* monitor = G_OBJECT(g_value_get_object(&values[0]));
+  auto* events = static_cast<FolderEvents*>(g_object_get_qdata(monitor, g_folder_events));
+  if (events == nullptr) {
+    events = g_new0(FolderEvents, 1);
+    g_object_set_qdata_full(monitor, g_folder_events, events, g_free);
+  }
   const gint64 second = g_get_monotonic_time() / G_USEC_PER_SEC;
-  const gint64 started = GPOINTER_TO_SIZE(g_object_get_data(monitor, kEventSecondKey));
-  int count = GPOINTER_TO_INT(g_object_get_data(monitor, kEventCountKey));
-  count = second == started ? count + 1 : 1;
-  g_object_set_data(monitor, kEventSecondKey, GSIZE_TO_POINTER(second));
-  g_object_set_data(monitor, kEventCountKey, GINT_TO_POINTER(count));
-  if (count > kMaxFolderEventsPerSecond) g_file_monitor_cancel(G_FILE_MONITOR(monitor));
+  events->count = second == events->second ? events->count + 1 : 1;
+  events->second = second;
+  if (events->count > kMaxFolderEventsPerSecond) g_file_monitor_cancel(G_FILE_MONITOR(monitor));
   return TRUE;  // stays for every later event
 }
 
 void LimitFolderEvents() {
-  static bool added = false;
-  if (added) return;
-  added = true;
+  if (g_folder_events != 0) return;
+  g_folder_events = g_quark_from_static_string("glimmerdot-folder-events");
   g_type_class_unref(g_type_class_ref(G_TYPE_FILE_MONITOR));  // registers its signals
   g_signal_add_emission_hook(g_signal_lookup("changed", G_TYPE_FILE_MONITOR), 0, CountFolderEvent,
                              nullptr, nullptr);

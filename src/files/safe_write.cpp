@@ -253,30 +253,33 @@ int OpenFolder(const std::string& folder, bool& can_sync) {
   return open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
-// The names of a file's extended attributes, each ending in a zero byte.
-std::string AttributeNames(int fd) {
+// What `read(buffer, size)` gives, asked for its size first and asked again
+// when it grew in between (ERANGE), as the xattr calls want; false when it fails.
+template <typename Read>
+bool ReadSized(const Read& read, std::string& bytes) {
   for (;;) {
-    const ssize_t size = flistxattr(fd, nullptr, 0);
-    if (size <= 0) return "";  // none, or a file system without them
-    std::string names(static_cast<size_t>(size), '\0');
-    const ssize_t got = flistxattr(fd, names.data(), names.size());
-    if (got >= 0) return names.substr(0, static_cast<size_t>(got));
-    if (errno != ERANGE) return "";
-  }
-}
-
-bool AttributeValue(int fd, const char* name, std::string& value) {
-  for (;;) {
-    const ssize_t size = fgetxattr(fd, name, nullptr, 0);
+    const ssize_t size = read(nullptr, 0);
     if (size < 0) return false;
-    value.assign(static_cast<size_t>(size), '\0');
-    const ssize_t got = fgetxattr(fd, name, value.data(), value.size());
+    bytes.assign(static_cast<size_t>(size), '\0');
+    const ssize_t got = read(bytes.data(), bytes.size());
     if (got >= 0) {
-      value.resize(static_cast<size_t>(got));
+      bytes.resize(static_cast<size_t>(got));
       return true;
     }
     if (errno != ERANGE) return false;
   }
+}
+
+// The names of a file's extended attributes, each ending in a zero byte; none
+// on a file system without them.
+std::string AttributeNames(int fd) {
+  std::string names;
+  if (!ReadSized([fd](char* buffer, size_t size) { return flistxattr(fd, buffer, size); }, names)) return "";
+  return names;
+}
+
+bool AttributeValue(int fd, const char* name, std::string& value) {
+  return ReadSized([fd, name](char* buffer, size_t size) { return fgetxattr(fd, name, buffer, size); }, value);
 }
 
 constexpr char kAccessAcl[] = "system.posix_acl_access";
@@ -373,11 +376,15 @@ int OpenOld(const std::string& path, FifoWithoutReader fifo, WriteFacts& facts) 
   return -1;
 }
 
+// "name/", "." or "..": a folder, which no save can make or replace.
+bool NamesFolder(const std::string& path) {
+  const std::string last = BaseNameOf(path);
+  return last.empty() || last == "." || last == "..";
+}
+
 WriteResult Write(const std::string& path, std::string_view contents, WriteFacts& facts,
                   FifoWithoutReader fifo) {
-  // "name/", "." or "..": a folder, which no save can make or replace.
-  const std::string last = BaseNameOf(path);
-  if (last.empty() || last == "." || last == "..") {
+  if (NamesFolder(path)) {
     errno = EISDIR;
     return WriteResult::kCreateFailed;
   }
@@ -407,7 +414,7 @@ WriteResult Write(const std::string& path, std::string_view contents, WriteFacts
   // A regular file, or none yet: only a complete temporary file replaces it.
   const WriteResult no_temporary = old.get() >= 0 ? WriteResult::kNoTemporary : WriteResult::kCreateFailed;
   const std::string name = BaseNameOf(target.path);
-  if (name.empty() || name == "." || name == "..") {
+  if (NamesFolder(target.path)) {
     errno = EISDIR;
     return WriteResult::kCreateFailed;
   }

@@ -90,8 +90,6 @@ std::string ChrRowsOf(const std::string& lower, const std::string& upper, int n)
   return rows;
 }
 
-std::string Gunzipped(const std::string& path) { return RunTool({"gzip", "-dc", path}).out; }
-
 // A font whose glyphs glcdfont holds too: pixel columns 5 to 7 empty.
 std::string FiveColumnFont(unsigned seed) {
   std::string font = RandomFont(seed);

@@ -263,7 +263,7 @@ TEST(ConvertFromPsf, ConvertsDebiansConsoleFontsPixelForPixel) {
     ASSERT_EQ(font.size(), 1024u);
 
     // The font's own rows, uncompressed by gzip, behind its 4-byte PSF1 header.
-    const std::string psf = RunTool({"gzip", "-dc", psf_gz}).out;
+    const std::string psf = Gunzipped(psf_gz);
     ASSERT_GE(psf.size(), 4u + 256 * 8) << name;
     ASSERT_EQ(psf.substr(0, 2), "\x36\x04") << name << " is not PSF1 any more";
     ASSERT_EQ(psf[3], 8) << name << " is not 8 pixels high";

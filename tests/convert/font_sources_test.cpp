@@ -24,8 +24,6 @@ const std::string kSmallFonts = "/usr/share/wine/fonts/smalle.fon";
 const std::string kDejaVuMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 const std::string kSdlGfxFont = "/usr/include/SDL2/SDL2_gfxPrimitives_font.h";
 
-bool Exists(const std::string& path) { return std::filesystem::exists(path); }
-
 // A font as FreeType draws it, written here from FreeType's documentation:
 // codes 0..127 through the Unicode charmap (or the only one), each glyph's
 // bitmap placed with the font's ascent at row 0, ink outside the cell cut.
@@ -171,7 +169,7 @@ TEST(ConvertFromFont, DejaVuSansMonoAtEightPixelsIsRefusedOrClippedNamingTheGlyp
 TEST(ConvertFromFont, BrokenFontsAreRefusedWithFreeTypesReasonAndNothingIsWritten) {
   TempDir dir;
   const std::string ttf = ReadWholeFile(kDejaVuMono);
-  const std::string pcf = RunTool({"gzip", "-dc", kMiscFonts + "5x7.pcf.gz"}).out;
+  const std::string pcf = Gunzipped(kMiscFonts + "5x7.pcf.gz");
   ASSERT_FALSE(ttf.empty());
   ASSERT_FALSE(pcf.empty());
   struct Case {

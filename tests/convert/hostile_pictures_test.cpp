@@ -151,9 +151,8 @@ TEST(ConvertRender, TextWiderOrTallerThanAPngIsRefusedBeforeDrawing) {
 TEST(ConvertFromPsf, ReadsEveryGzipMemberAndRefusesWhatFollowsThem) {
   TempDir dir;
   const std::string psf = Psf1File(0, 8, PsfRows(256, 8, 8, 24));
-  auto gzip = [](const std::string& data) { return RunTool({"gzip", "-c"}, data).out; };
-  const std::string whole = gzip(psf);
-  const std::string two = gzip(psf.substr(0, 1000)) + gzip(psf.substr(1000));
+  const std::string whole = Gzipped(psf);
+  const std::string two = Gzipped(psf.substr(0, 1000)) + Gzipped(psf.substr(1000));
   ASSERT_EQ(RunTool({"gzip", "-dc"}, two).out, psf);
   ASSERT_EQ(Convert({"from-psf", "-", "-o", dir / "plain.chr"}, psf).status, 0);
   const std::string font = ReadWholeFile(dir / "plain.chr");
@@ -165,7 +164,7 @@ TEST(ConvertFromPsf, ReadsEveryGzipMemberAndRefusesWhatFollowsThem) {
   const Case cases[] = {
       {"one member", whole, ""},
       {"two members", two, ""},
-      {"three members, one empty", gzip(psf.substr(0, 500)) + gzip("") + gzip(psf.substr(500)), ""},
+      {"three members, one empty", Gzipped(psf.substr(0, 500)) + Gzipped("") + Gzipped(psf.substr(500)), ""},
       {"bytes after the member", whole + "garbage",
        "damaged gzip data: 7 bytes after the end of the gzip data are not gzip data"},
       {"zero bytes after the member", whole + std::string(4, '\0'), ""},

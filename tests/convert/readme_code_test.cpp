@@ -18,8 +18,6 @@
 
 namespace {
 
-bool ToolExists(const std::string& name) { return RunTool({"sh", "-c", "command -v " + name}).status == 0; }
-
 // The first ```FENCE block after the heading that starts with `heading`.
 std::string ReadmeBlock(const std::string& heading, const std::string& fence) {
   const std::string readme = ReadWholeFile(GLIMMERDOT_SOURCE_DIR "/README.md");

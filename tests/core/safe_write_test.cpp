@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "files/safe_write.h"
+#include "run_tool.h"
 #include "temp_dir.h"
 
 namespace {
@@ -240,18 +241,13 @@ std::string OwnersOf(const std::string& path) {
 
 // What getfacl shows of a file's ACL.
 std::string AclOf(const std::string& path) {
-  const std::string command = "getfacl --omit-header --absolute-names '" + path + "' 2>&1";
-  FILE* out = popen(command.c_str(), "r");
-  std::string text;
-  char buffer[256];
-  while (out != nullptr && std::fgets(buffer, sizeof buffer, out) != nullptr) text += buffer;
-  if (out != nullptr) pclose(out);
-  return text;
+  const RunResult shown = RunTool({"getfacl", "--omit-header", "--absolute-names", path});
+  return shown.out + shown.err;
 }
 
 void SetAcl(const std::string& path, const std::string& entries) {
-  const std::string command = "setfacl -m '" + entries + "' '" + path + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const RunResult set = RunTool({"setfacl", "-m", entries, path});
+  ASSERT_EQ(set.status, 0) << entries << " " << path << ": " << set.err;
 }
 
 std::string AttributeOf(const std::string& path, const char* name) {

@@ -29,6 +29,10 @@ inline std::string DifferingGlyphs(const std::string& a, const std::string& b) {
 
 inline std::string RandomFont(unsigned seed) { return EncodeFont(RandomSheet(seed)); }
 
+// Bytes compressed by gzip itself, and a gzip file's bytes unpacked by it.
+inline std::string Gzipped(const std::string& bytes) { return RunTool({"gzip", "-c"}, bytes).out; }
+inline std::string Gunzipped(const std::string& path) { return RunTool({"gzip", "-dc", path}).out; }
+
 // A copy of the built converter and its library modules in `folder`, for runs
 // as another user, who may not reach into the build tree (a clone under a
 // private home): the converter finds its modules beside itself.
