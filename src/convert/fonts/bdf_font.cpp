@@ -637,8 +637,7 @@ std::string DescribeBdfNote(const BdfFacts& facts, CellPlace place) {
   }
   if (facts.cut.any()) {
     if (!note.empty()) note += "; ";
-    note += "clipped to the 8 x 8 cell placed " + CellPlaceWords(place) + ", ink cut from " +
-            CutGlyphs(facts.cut);
+    note += ClippedWords(place, facts.cut);
   }
   return note;
 }

@@ -15,18 +15,24 @@ void NoteOutside(CellFit& fit, int code) {
   fit.cut.set(static_cast<size_t>(code));
 }
 
+std::string CodeWords(int code) {
+  char word[24];
+  if (code >= 0x20 && code < 0x7F)
+    std::snprintf(word, sizeof word, "%d (0x%02X '%c')", code, code, code);
+  else
+    std::snprintf(word, sizeof word, "%d (0x%02X)", code, code);
+  return word;
+}
+
 std::string CutGlyphs(const CodeSet& cut) {
   std::string list;
-  for (int code = 0; code < kTwoSheetCodes; ++code) {
-    if (!cut[static_cast<size_t>(code)]) continue;
-    char word[24];
-    if (code >= 0x20 && code < 0x7F)
-      std::snprintf(word, sizeof word, "%d (0x%02X '%c')", code, code, code);
-    else
-      std::snprintf(word, sizeof word, "%d (0x%02X)", code, code);
-    list += (list.empty() ? "" : ", ") + std::string(word);
-  }
+  for (int code = 0; code < kTwoSheetCodes; ++code)
+    if (cut[static_cast<size_t>(code)]) list += (list.empty() ? "" : ", ") + CodeWords(code);
   return list;
+}
+
+std::string ClippedWords(CellPlace place, const CodeSet& cut) {
+  return "clipped to the 8 x 8 cell placed " + CellPlaceWords(place) + ", ink cut from " + CutGlyphs(cut);
 }
 
 std::string CellPlaceWords(CellPlace place) {

@@ -65,9 +65,7 @@ std::string SizeWords(const FontSize& size) {
 std::string DescribeFontOutside(const FontGlyphs& glyphs, const CellFit& fit, const FontSize& size) {
   const int64_t code = fit.first_outside;
   const FontBitmap& bitmap = glyphs.glyphs[static_cast<size_t>(code)];
-  CodeSet one;
-  one.set(static_cast<size_t>(code));
-  return "glyph " + CutGlyphs(one) + ", " + std::to_string(bitmap.width) + " x " +
+  return "glyph " + CodeWords(static_cast<int>(code)) + ", " + std::to_string(bitmap.width) + " x " +
          std::to_string(bitmap.rows) + " pixels at " + SizeWords(size) +
          ", has ink outside the 8 x 8 cell placed " + CellPlaceWords(fit.place) + " (" +
          Plural(static_cast<int64_t>(fit.cut.count()), "glyph does", "glyphs do") +
@@ -80,7 +78,6 @@ std::vector<std::string> FontNotes(const FontGlyphs& glyphs, const CellFit& fit)
     notes.push_back("no Unicode charmap: codes 0..127 taken through its charmap, " + glyphs.charmap);
   if (!glyphs.found.all()) notes.push_back("missing: " + CodeRuns(glyphs.found) + " (left empty)");
   if (fit.cut.any())
-    notes.push_back("clipped to the 8 x 8 cell placed " + CellPlaceWords(fit.place) + ", ink cut from " +
-                    CutGlyphs(fit.cut));
+    notes.push_back(ClippedWords(fit.place, fit.cut));
   return notes;
 }

@@ -1,5 +1,6 @@
 #include "convert/fonts/psf_font.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -84,19 +85,18 @@ PsfError ReadHeader(std::span<const uint8_t> bytes, PsfFacts& facts, GlyphTable&
   return PsfError::kNone;
 }
 
-// Code `code` of `font` drawn from the glyph at `rows`.
+// A PSF glyph is 8 row bytes, top row first, the top bit the leftmost pixel:
+// the rows layout. Code `code` of `font` drawn from the glyph at `rows`.
 void PutGlyph(const uint8_t* rows, TwoSheets& font, int code) {
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) SetCodePixel(font, code, x, y, (rows[y] >> (7 - x) & 1) != 0);
+  GlyphBytes bytes;
+  std::copy_n(rows, bytes.size(), bytes.begin());
+  CodeFromBytes(font, code, GlyphLayout::kRows, bytes);
 }
 
-// The 8 row bytes of code `code`, top row first, the top bit the leftmost pixel.
+// The 8 row bytes of code `code`, as PutGlyph reads them.
 void GlyphRows(const TwoSheets& font, int code, std::string& file) {
-  for (int y = 0; y < 8; ++y) {
-    uint8_t row = 0;
-    for (int x = 0; x < 8; ++x) row = static_cast<uint8_t>(row | CodePixel(font, code, x, y) << (7 - x));
-    file += static_cast<char>(row);
-  }
+  const GlyphBytes bytes = CodeToBytes(font, code, GlyphLayout::kRows);
+  file.append(bytes.begin(), bytes.end());
 }
 
 void PutLittleEndian(std::string& file, uint32_t value, int bytes) {
