@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "convert/exports/export_formats.h"
+#include "convert/exports/export_kind.h"
 #include "files/code_export.h"
 #include "sheet_fixture.h"
 
@@ -188,6 +189,30 @@ TEST(ExportFormatTable, NamesTheLineAndColumnWhereAFileDepartsFromItsFormat) {
     EXPECT_EQ(DescribeExportError(error).substr(0, c.message.size()), c.message) << c.format;
     EXPECT_TRUE(SameSheet(read, before)) << c.format << ": the sheet changed";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers a reader takes from the text that lie far outside what export
+// writes are refused, not added up past what an int holds (UBSan would stop
+// the core tests' sanitized run at such an overflow).
+TEST(ExportFormatTable, NumbersFarOutOfRangeAreRefusedNotOverflowed) {
+  const FormatInfo& gfx = *FindFormat("gfx");
+  ExportOptions options;
+  options.first = 65;
+  options.last = 66;
+  std::string file = WriteExport(gfx, RandomSheet(3), options);
+  const size_t row = file.find("  { 0, ");
+  ASSERT_NE(row, std::string::npos);
+  file.replace(row, file.find('\n', row) - row, "  { 0, 8, 8, 8, 2147483647, 2147483647 },");
+  GlyphSheet read;
+  ExportParseError error;
+  EXPECT_FALSE(ReadExport(gfx, file, options, read, error));
+
+  ExportKind kind;
+  EXPECT_FALSE(IdentifyExport("/* font: 8 x 8 pixel glyphs 0 to 2147483647, 8 bytes each, layout columns; */\n", kind));
 }
 
 }  // namespace

@@ -11,14 +11,16 @@ bool NumberAfter(std::string_view text, std::string_view label, int base, int& n
   const size_t at = text.find(label);
   if (at == std::string_view::npos) return false;
   const char* start = text.data() + at + label.size();
-  return std::from_chars(start, text.data() + text.size(), number, base).ec == std::errc();
+  // A code of the two sheets, or no range a text of ours could hold.
+  return std::from_chars(start, text.data() + text.size(), number, base).ec == std::errc() && number >= 0 &&
+         number < kTwoSheetCodes;
 }
 
 // A C text's first line: "/* font: 8 x 8 pixel glyphs 65 to 90, ..., layout rows; written by ...".
 bool ReadCHeader(std::string_view text, ExportKind& kind) {
   const std::string_view line = text.substr(0, text.find('\n'));
   if (!line.starts_with("/* ") || !NumberAfter(line, " pixel glyphs ", 10, kind.options.first) ||
-      !NumberAfter(line, " to ", 10, kind.options.last))
+      !NumberAfter(line, " to ", 10, kind.options.last) || kind.options.last < kind.options.first)
     return false;
   const size_t at = line.find(", layout ");
   if (at == std::string_view::npos) return false;

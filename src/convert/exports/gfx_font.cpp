@@ -114,14 +114,15 @@ bool ReadGfx(std::string_view text, const ExportOptions& options, TwoSheets& fon
     if (std::sscanf(row.c_str(), "  { %u, %d, %d, %d, %d, %d },", &offset, &width, &height, &advance, &x_offset,
                     &y_offset) != 6)
       break;
-    // A box larger than the cell cannot be what export wrote: the comparison below says where.
-    if (width < 0 || width > kGlyphPixels || height < 0 || height > kGlyphPixels) continue;
+    // A box that does not lie in the cell cannot be what export wrote: the
+    // comparison below says where.
+    if (width < 0 || width > kGlyphPixels || height < 0 || height > kGlyphPixels || x_offset < 0 ||
+        x_offset > kGlyphPixels - width || y_offset < -kBaselineRow || y_offset > kGlyphPixels - kBaselineRow - height)
+      continue;
     for (int i = 0; i < width * height; ++i) {
       const size_t byte = offset + static_cast<size_t>(i / 8);
-      const int x = x_offset + i % width, y = kBaselineRow + y_offset + i / width;
-      if (byte < bitmap.size() && (bitmap[byte] & 0x80 >> i % 8) != 0 && x >= 0 && x < kGlyphPixels && y >= 0 &&
-          y < kGlyphPixels)
-        SetCodePixel(read, n, x, y, true);
+      if (byte < bitmap.size() && (bitmap[byte] & 0x80 >> i % 8) != 0)
+        SetCodePixel(read, n, x_offset + i % width, kBaselineRow + y_offset + i / width, true);
     }
   }
   ExportOptions as_read = options;

@@ -66,8 +66,9 @@ std::string GlyphComment(int glyph, const CodeTable& characters) {
   char number[8];
   std::snprintf(number, sizeof number, "0x%02X", glyph);
   const int32_t character = characters[static_cast<size_t>(glyph)];
-  // Control characters (C0, DEL, C1) would act on an editor or terminal instead of showing.
-  const bool shown = character >= 0x20 && character != 0x7F && (character < 0x80 || character >= 0xA0);
+  // Control and direction characters would act on an editor, a compiler's
+  // warnings or a terminal instead of showing: the rule of every message.
+  const bool shown = character >= 0 && ShownAsIs(static_cast<uint32_t>(character));
   if (!shown) return number;
   return std::string(number) + " '" + Utf8Of(static_cast<uint32_t>(character)) + "'";
 }
