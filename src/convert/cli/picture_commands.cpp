@@ -134,12 +134,12 @@ int RunFromPng(const ConvertArgs& args) {
   int width = 0, height = 0;
   std::string problem;
   if (!PngSize(png, width, height, problem)) return Fail(NameOf(path) + ": " + problem);
-  // The size decides before anything is decoded, so a huge image costs nothing.
-  if (ClassifySheetImage(width, height).kind == SheetImageKind::kUnknown)
+  // The size decides before anything is decoded, so a huge image costs
+  // nothing; then it is read row by row, so that no picture is held whole.
+  SheetImageRows rows = StartSheetImage(width, height);
+  if (rows.facts.size.kind == SheetImageKind::kUnknown)
     return Fail(NameOf(path) + ": an image of " + std::to_string(width) + " x " + std::to_string(height) +
                 " pixels is no picture of a sheet: " + AcceptedSheetSizes());
-  // Read row by row, so that no picture is ever held whole.
-  SheetImageRows rows = StartSheetImage(width, height);
   rows.by_luma = Given(args, "--threshold");
   if (!DecodePng(png, [&](const uint8_t* row) { return AddSheetImageRow(rows, row); }, problem))
     return Fail(NameOf(path) + ": " + problem);

@@ -183,7 +183,6 @@ SheetImageRows StartSheetImage(int width, int height) {
   SheetImageRows rows;
   rows.facts.size = ClassifySheetImage(width, height);
   rows.width = width;
-  rows.height = height;
   if (rows.facts.size.kind == SheetImageKind::kUnknown) return rows;
   int top = 0, count = 0;
   GlyphRowBand(rows.facts.size, 0, top, count);

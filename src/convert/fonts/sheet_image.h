@@ -65,7 +65,7 @@ SheetImageError ReadSheetImage(const RgbImage& image, GlyphSheet& sheet, SheetIm
 // the rows of one row of glyphs at a time.
 struct SheetImageRows {
   SheetImageFacts facts;            // facts.size: the kind of picture
-  int width = 0, height = 0;
+  int width = 0;
   int next_row = 0;                 // the image row given next
   int glyph_row = 0;                // the row of glyphs gathered
   RgbImage band;                    // its image rows

@@ -6,32 +6,23 @@
 #include <vector>
 
 #include "common/message_words.h"
+#include "convert/glyphs/code_table.h"
 #include "convert/glyphs/glyph_layout.h"
-#include "convert/glyphs/utf8_decode.h"
 #include "editor/sheet_render.h"
 
 TextPreviewError SplitTextLines(std::string_view text, std::vector<std::vector<uint8_t>>& lines,
                                 TextPreviewFacts& facts) {
   facts = {};
-  lines.assign(1, {});
-  for (size_t at = 0; at < text.size();) {
-    const size_t start = at;
-    uint32_t code = 0;
-    if (!DecodeUtf8(text, at, code)) {
-      facts.offset = start;
-      return TextPreviewError::kNotUtf8;
-    }
-    if (code > 0x7F) {
-      facts.code = code;
-      facts.offset = start;
-      return TextPreviewError::kNotAscii;
-    }
-    if (code == '\n')
-      lines.emplace_back();
-    else
-      lines.back().push_back(static_cast<uint8_t>(code));
+  // ASCII is the code table whose codes are the characters 0..127.
+  EncodeFacts encoded;
+  switch (EncodeText(text, AsciiCodes(), lines, encoded)) {
+    case EncodeProblem::kNone: return TextPreviewError::kNone;
+    case EncodeProblem::kNotUtf8: facts.offset = encoded.offset; return TextPreviewError::kNotUtf8;
+    case EncodeProblem::kNoCode: break;
   }
-  return TextPreviewError::kNone;
+  facts.code = encoded.character;
+  facts.offset = encoded.offset;
+  return TextPreviewError::kNotAscii;
 }
 
 TextPreviewError RenderTextPreview(const GlyphSheet& sheet, std::string_view text, int scale,
