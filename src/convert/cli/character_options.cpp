@@ -107,6 +107,14 @@ std::vector<uint32_t> SelectionMembers(const CharacterSelection& selection) {
   return members;
 }
 
+bool ReadFontToSelect(const ConvertArgs& args, Font& font, const FontSourceInfo** source) {
+  if (!Selects(args)) return ReadInputFont(args, font, source);
+  CharacterSelection selection;
+  if (!ReadSelection(args, selection)) return false;
+  const std::vector<uint32_t> members = SelectionMembers(selection);
+  return ReadInputFont(args, font, source, &members);
+}
+
 bool SelectInFont(const ConvertArgs& args, const std::string& source, Font& font) {
   if (!Selects(args)) return true;
   CharacterSelection selection;

@@ -121,10 +121,7 @@ bool InputFontOfBytes(const ConvertArgs& args, std::string bytes, Font& font, co
 Font CodeIndexedFont(const ConvertArgs& args, const Font& font, const FontSourceInfo& source, int count,
                      std::bitset<256>& found) {
   const bool by_character = ByCharacterOf(args, source);
-  Font coded;
-  coded.cell = font.cell;
-  coded.ascent = font.ascent;
-  coded.own_advances = font.own_advances;
+  Font coded = FontLike(font);
   found.reset();
   if (!by_character) {
     for (const Glyph& glyph : font.glyphs)

@@ -208,7 +208,7 @@ std::optional<ExportOptions> HeaderOptions(const FormatInfo& format, std::string
   font.cell = *cell;
   font.ascent = HeaderNumber(line, ", ascent ").value_or(kGlyphPixels - 1);
   font.own_advances = line.find(" the font's own advances;") != std::string_view::npos;
-  font.origin = HeaderNumber(line, ", pen at column ").value_or(0);
+  font.origin = PenColumnOf(line);
   if (font.ascent > font.cell.height || format.header(font, options) != line) return std::nullopt;
   return options;
 }
