@@ -161,13 +161,16 @@ TEST(AnyCellGfx, AFontOfFreeTypesGlyphsDrawsAsFreeTypeLaysItOut) {
 TEST(AnyCellGfx, ATrueTypeFontExportedAt12And16PixelsDrawsAsFreeTypeLaysItOut) {
   FT_Library library;
   ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  // The command line that writes the file on the way (after FONT --size PX
+  // --codes 32-126 -o FILE), none for the straight one.
   struct Route {
-    const char* what;
-    const char* format;  // of the file on the way, or null for none
-    const char* file;
+    std::vector<std::string> words;
+    std::string file;
   };
-  const Route routes[] = {{"straight", nullptr, ""}, {"through to-bdf", "bdf", "font.bdf"},
-                          {"through a u8g2 font", "u8g2", "font.c"}};
+  const Route routes[] = {{{}, ""},
+                          {{"to-bdf"}, "font.bdf"},
+                          {{"from-font"}, "font.bdf"},
+                          {{"export", "--format", "u8g2"}, "font.c"}};
   for (const std::string& path : {kDejaVuSans, kDejaVuSansMono, kDejaVuSerif})
     for (const int px : {12, 16}) {
       SCOPED_TRACE(path + " at " + std::to_string(px) + " px");
@@ -179,20 +182,18 @@ TEST(AnyCellGfx, ATrueTypeFontExportedAt12And16PixelsDrawsAsFreeTypeLaysItOut) {
       const FT_Size_Metrics& metrics = face->size->metrics;
       const long line = ((metrics.ascender + 63) >> 6) + ((-metrics.descender + 63) >> 6);
       for (const Route& route : routes) {
-        SCOPED_TRACE(route.what);
+        SCOPED_TRACE(route.words.empty() ? "straight" : "through " + route.words[0] + " to " + route.file);
         TempDir dir;
         std::string source = path;
-        if (route.format != nullptr) {
-          const std::string command = std::string(route.format) == "bdf" ? "to-bdf" : "export";
-          std::vector<std::string> words = {command, path, "--size", std::to_string(px), "--codes", "32-126",
-                                            "-o", dir / route.file};
-          if (command == "export") words.insert(words.end(), {"--format", route.format});
+        if (!route.words.empty()) {
+          std::vector<std::string> words = route.words;
+          words.insert(words.begin() + 1, {path, "--size", std::to_string(px), "--codes", "32-126", "-o", dir / route.file});
           const RunResult run = Convert(words);
           ASSERT_EQ(run.status, 0) << run.err;
           source = dir / route.file;
         }
         std::vector<std::string> words = {"export", source, "--format", "gfx", "-o", dir / "font.h"};
-        if (route.format == nullptr) words.insert(words.begin() + 2, {"--size", std::to_string(px)});
+        if (route.words.empty()) words.insert(words.begin() + 2, {"--size", std::to_string(px)});
         const RunResult run = Convert(words);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(DrawnByGfxCode(dir, kText), expected + std::to_string(line) + "\n");

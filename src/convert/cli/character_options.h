@@ -34,6 +34,7 @@ std::vector<uint32_t> SelectionMembers(const CharacterSelection& selection);
 // drawn through FreeType draws its members alone, so a glyph not chosen can
 // neither fail nor cost. The font is not yet cut. False once the message is out.
 bool ReadFontToSelect(const ConvertArgs& args, Font& font, const FontSourceInfo** source);
+bool FontToSelectOfBytes(const ConvertArgs& args, std::string bytes, Font& font, const FontSourceInfo** source);
 
 // Cuts `font` to the selection; the members it lacks go into one note on
 // `source`. False once the message is out, when nothing is left.

@@ -249,7 +249,7 @@ int FontOutByName(const ConvertArgs& args, FontSourceKind kind, int (*run_sheets
   if (found != kind && !(kind == FontSourceKind::kFreeType && found == FontSourceKind::kBdf)) return run_sheets(args);
   // A .chr (--cell given) takes the font by code, as the command's own way does.
   Font font;
-  const bool read = WritesFontByName(args) ? InputFontOfBytes(args, std::move(bytes), font)
+  const bool read = WritesFontByName(args) ? FontToSelectOfBytes(args, std::move(bytes), font, nullptr)
                                            : CodeIndexedInputOfBytes(args, std::move(bytes), font);
   return read ? WriteFontByName(args, font) : kExitBad;
 }
