@@ -75,7 +75,7 @@ constexpr FormatInfo kFormats[] = {
                  "codes 32 on by default, to 255 with the upper sheet)",
      .layouts = "rows", .first = 32, .last = 255, .write = WriteU8g2Export, .read = ReadU8g2Export,
      .limit = {"", "", nullptr, {kMaxCellPixels, kMaxCellPixels}, "", U8g2ExportRefusal},
-     .header = U8g2HeaderLine, .by_character = true, .boxes = true},
+     .header = U8g2HeaderLine, .by_character = true, .checks_by_character = true, .boxes = true},
     {.name = "lvgl",
      .consumer = "LVGL 9 (8 with --lvgl 8): a C file defining const lv_font_t NAME,\n"
                  "glyphs found by character, cut to their ink, 1 bit a pixel (rows only)",
