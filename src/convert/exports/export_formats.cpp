@@ -68,6 +68,8 @@ constexpr FormatInfo kFormats[] = {
      .consumer = "a MicroPython font module for its display drivers and Writer\n"
                  "(columns, rows or rows-lsb)",
      .layouts = "columns rows rows-lsb", .write = WriteMicroPython, .read = ReadMicroPython,
+     .limit = {"the ink from a glyph's pen to its advance only", "ink left of the pen or past the advance",
+               MicroPythonInkOutsideAdvances},
      .header = MicroPythonHeaderLine, .by_character = true},
     {.name = "u8g2",
      .consumer = "u8g2's own font format, for u8g2.setFont and drawUTF8: a compressed\n"

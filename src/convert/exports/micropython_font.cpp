@@ -114,12 +114,12 @@ int WidthOf(const Font& font, const Glyph& glyph) {
   return font.own_advances ? std::clamp(glyph.advance, 1, kMaxCellPixels) : font.cell.width;
 }
 
-// The glyph's pixels in columns 0..width-1 in the layout at that width.
+// The glyph's pixels from its pen on, `width` columns, in the layout at that width.
 std::vector<uint8_t> GlyphBytesAt(const Font& font, const Glyph& glyph, int width, GlyphLayout layout) {
   std::vector<uint8_t> bytes(BitmapBytes(layout, width, font.cell.height), 0);
   for (int y = 0; y < font.cell.height; ++y)
-    for (int x = 0; x < std::min(width, font.cell.width); ++x)
-      if (GlyphPixel(font, glyph, x, y)) {
+    for (int x = 0; x < std::min(width, font.cell.width - font.origin); ++x)
+      if (GlyphPixel(font, glyph, font.origin + x, y)) {
         const BitPlace place = PixelPlace(layout, width, x, y);
         bytes[place.byte] = static_cast<uint8_t>(bytes[place.byte] | 1 << place.bit);
       }
@@ -236,6 +236,20 @@ std::string MicroPythonHeaderLine(const Font& font, const ExportOptions& options
   // The ascent too, which HeaderOptions reads as a gfx header's.
   return ExportHeaderLine("# ", ArrayName(options), "", font.cell, options,
                           " by character, ascent " + std::to_string(font.ascent) + layout, "");
+}
+
+std::vector<int> MicroPythonInkOutsideAdvances(const Font& font, const ExportOptions& options) {
+  std::vector<int> outside;
+  if (ByCode(options, font.cell)) return outside;
+  for (const Glyph& glyph : RangeFont(font, options).glyphs) {
+    if (glyph.characters.empty()) continue;
+    const int end = font.origin + WidthOf(font, glyph);
+    bool ink = false;
+    for (int y = 0; y < font.cell.height && !ink; ++y)
+      for (int x = 0; x < font.cell.width && !ink; ++x) ink = (x < font.origin || x >= end) && GlyphPixel(font, glyph, x, y);
+    if (ink) outside.push_back(static_cast<int>(glyph.code));
+  }
+  return outside;
 }
 
 std::string WriteMicroPython(const Font& font, const ExportOptions& options) {
