@@ -292,22 +292,38 @@ TEST(ConvertAnyCell, RenderDrawsTheSheetAndTextOfAnyCellWithTheGlyphsAdvances) {
 }
 
 // A TrueType font at 16 pixels: each glyph as FreeType draws it monochrome
-// and hinted, advancing its hinted advance; the glyphs whose ink leaves the
-// font's ascent-and-descent cell are named, and cut with --clip.
+// and hinted, at its pen, advancing its hinted advance; the cell is as wide
+// as the ink left of a pen and right of it needs, and the glyphs whose ink
+// leaves the font's ascent and descent are named, and cut with --clip.
 TEST(ConvertAnyCell, ATrueTypeFontAtSixteenPixelsIsWhatFreeTypeDraws) {
   ASSERT_TRUE(Exists(kDejaVuMono)) << "fonts-dejavu-core is not installed";
+  const FreeTypeFont outline(kDejaVuMono, 16);
+  int left = 0, right = 0;
+  for (uint32_t character : outline.Characters()) {
+    std::set<std::pair<int, int>> ink;
+    int advance = 0;
+    ASSERT_TRUE(outline.Ink(character, ink, advance));
+    right = std::max(right, advance);
+    for (const auto& [x, y] : ink) {
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+    }
+  }
+  ASSERT_LT(left, 0);  // combining marks lie left of their pen
+  const std::string cell = std::to_string(right - left) + " x 19 cell";
   TempDir dir;
   const RunResult refused = Convert({"to-bdf", kDejaVuMono, "--size", "16", "-o", dir / "mono.bdf"});
   EXPECT_EQ(refused.status, 2);
-  EXPECT_NE(refused.err.find("has ink outside the 10 x 19 cell at 16 pixels per em (its outline)"), std::string::npos)
+  EXPECT_NE(refused.err.find("has ink outside the " + cell + " at 16 pixels per em (its outline)"), std::string::npos)
       << refused.err;
   EXPECT_NE(refused.err.find("--clip keeps what falls inside"), std::string::npos);
   EXPECT_FALSE(Exists(dir / "mono.bdf"));
   const RunResult clipped = Convert({"to-bdf", kDejaVuMono, "--size", "16", "--clip", "-o", dir / "mono.bdf"});
   ASSERT_EQ(clipped.status, 0) << clipped.err;
-  EXPECT_NE(clipped.err.find("clipped to the 10 x 19 cell placed at the top, ink cut from "), std::string::npos);
+  EXPECT_NE(clipped.err.find("clipped to the " + cell + " placed at the top, ink cut from "), std::string::npos)
+      << clipped.err;
 
-  const FreeTypeFont outline(kDejaVuMono, 16), written(dir / "mono.bdf");
+  const FreeTypeFont written(dir / "mono.bdf");
   ASSERT_TRUE(written.Opened());
   int whole = 0;
   for (uint32_t character = 0x20; character < 0x250; ++character) {
@@ -317,7 +333,7 @@ TEST(ConvertAnyCell, ATrueTypeFontAtSixteenPixelsIsWhatFreeTypeDraws) {
     ASSERT_TRUE(written.Ink(character, got, got_advance)) << std::hex << character;
     EXPECT_EQ(got_advance, want_advance);
     bool inside = true;
-    for (const auto& [x, y] : want) inside = inside && x >= 0 && x < 10 && y >= 0 && y < 19;
+    for (const auto& [x, y] : want) inside = inside && y >= 0 && y < 19;
     if (!inside) continue;
     EXPECT_EQ(got, want) << std::hex << "U+" << character;
     ++whole;

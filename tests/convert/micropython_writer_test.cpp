@@ -1,7 +1,8 @@
 // Modules of fonts beyond 8 x 8 printed by MicroPython's framebuf through a
-// Writer (tests/support/micropython_run.h): a TrueType font at 16 px and a
-// console font of 8 x 16, pixel for pixel what the source itself draws (FreeType's
-// bitmaps, the PSF's own bytes), each glyph at the source's pen position.
+// Writer (tests/support/micropython_run.h): TrueType fonts at 16 px and a
+// console font of 8 x 16, pixel for pixel what the source itself draws
+// (FreeType's bitmaps, the PSF's own bytes), each glyph at the source's pen
+// position, but for a glyph widened to hold ink left of its pen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 #include <set>
 #include <sstream>
 
-#include "convert/exports/export_formats.h"
-#include "convert/glyphs/code_table.h"
 #include "convert_run.h"
 #include "file_helpers.h"
 #include "freetype_font.h"
@@ -25,8 +24,8 @@ namespace {
 const std::string kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const std::string kDejaVuSansMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 const std::string kTerminus16 = "/usr/share/consolefonts/Lat15-Terminus16.psf.gz";
-// Printable ASCII but 'j', which DejaVu Sans draws left of its pen at 16 px.
-const std::u32string kAscii = U"Hello, World! gpqy {AV} 0123 @#%&";
+// DejaVu Sans's 'j' has ink left of its pen at 16 px.
+const std::u32string kAscii = U"Hello, World! gjpqy {AV} 0123 @#%&";
 // Room on the screen past the text, where a glyph drawn too wide would show.
 constexpr int kMargin = 8;
 
@@ -53,12 +52,6 @@ std::string PythonText(const std::u32string& text) {
   return literal + "'";
 }
 
-std::string Utf8Text(const std::u32string& text) {
-  std::string utf8;
-  for (char32_t c : text) utf8 += Utf8Of(c);
-  return utf8;
-}
-
 // A line of text as its source draws it: rows of '.', ink '#', the pen
 // starting at column 0 and moving on by each advance; the pen's end.
 struct Line {
@@ -76,15 +69,19 @@ struct Line {
 };
 
 // FreeType's glyphs of `text` at the face's size, each bitmap at the pen on
-// the baseline under row baseline - 1.
+// the baseline under row baseline - 1. A module has no offsets, so a glyph
+// with ink left of its pen or past its advance is widened to hold it: drawn
+// that much further right, it moves the pen on by all its columns.
 Line FreeTypeLine(const FreeTypeFont& face, const std::u32string& text, int width, int height, int baseline) {
   Line line(width, height);
   for (char32_t c : text) {
     std::set<std::pair<int, int>> ink;
     int advance = 0;
     EXPECT_TRUE(face.Ink(c, ink, advance)) << static_cast<unsigned>(c);
-    for (const auto& [x, y] : ink) line.Ink(line.pen + x, baseline - face.Ascent() + y);
-    line.pen += advance;
+    int left = 0, right = advance;
+    for (const auto& [x, y] : ink) left = std::min(left, x), right = std::max(right, x + 1);
+    for (const auto& [x, y] : ink) line.Ink(line.pen - left + x, baseline - face.Ascent() + y);
+    line.pen += right - left;
   }
   return line;
 }
@@ -163,8 +160,8 @@ TEST(MicroPythonWriter, ModulesOf16PixelFontsPrintWhatTheSourceDrawsAtItsPenPosi
   for (const std::string& path : {kDejaVuSans, kDejaVuSansMono, kTerminus16})
     if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is missing (fonts-dejavu-core, console-setup-linux)";
   const PrintCase cases[] = {
-      {kDejaVuSansMono, {"--size", "16", "--codes", "32-126"}, 16, kAscii + U"j"},
-      {kDejaVuSans, {"--size", "16", "--chars", Utf8Text(kAscii)}, 16, kAscii},
+      {kDejaVuSansMono, {"--size", "16", "--codes", "32-126"}, 16, kAscii},
+      {kDejaVuSans, {"--size", "16", "--codes", "32-126"}, 16, kAscii},
       // Ж is not in the font: the glyph of '?'.
       {kTerminus16, {}, 0, U"Grüße, Zoë! ½ § € Ж"},
   };
@@ -193,76 +190,6 @@ TEST(MicroPythonWriter, ModulesOf16PixelFontsPrintWhatTheSourceDrawsAtItsPenPosi
       EXPECT_EQ(printed.column, expected.pen);
     }
   }
-}
-
-// The printable ASCII glyphs of a face as FreeType draws them, in a cell that
-// holds all their ink, the pen at the column that leaves room for the ink
-// left of it: the font a source reads, written here without one.
-Font FontOfInk(const FreeTypeFont& face) {
-  std::vector<std::set<std::pair<int, int>>> inks(95);
-  std::vector<int> advances(95);
-  int left = 0, right = 1, top = 0, bottom = 1;
-  for (size_t i = 0; i < inks.size(); ++i) {
-    EXPECT_TRUE(face.Ink(static_cast<uint32_t>(32 + i), inks[i], advances[i]));
-    right = std::max(right, advances[i]);
-    for (const auto& [x, y] : inks[i]) {
-      left = std::min(left, x), right = std::max(right, x + 1);
-      top = std::min(top, y), bottom = std::max(bottom, y + 1);
-    }
-  }
-  Font font = EmptyFont({right - left, bottom - top}, 32, 126);
-  font.ascent = face.Ascent() - top;
-  font.origin = -left;
-  font.own_advances = true;
-  for (size_t i = 0; i < inks.size(); ++i) {
-    font.glyphs[i].advance = advances[i];
-    for (const auto& [x, y] : inks[i]) SetGlyphPixel(font, font.glyphs[i], font.origin + x, y - top, true);
-  }
-  return font;
-}
-
-// Get_ch's glyph starts at the pen and is as wide as its advance: ink left of
-// the pen or past the advance is refused, never cut, and a font whose pen
-// lies inside its cell is written from the pen's column.
-TEST(MicroPythonWriter, InkOutsideTheAdvanceIsRefusedAndTheGlyphsStartAtThePen) {
-  TempDir dir;
-  // A BDF 'A' of 6 columns that advances 4.
-  ASSERT_TRUE(WriteWholeFile(dir / "wide.bdf", "STARTFONT 2.1\nFONT -t-t-medium-r-normal--8-80-75-75-p-40-iso10646-1\n"
-                                               "SIZE 8 75 75\nFONTBOUNDINGBOX 6 8 0 -2\nCHARS 2\n"
-                                               "STARTCHAR A\nENCODING 65\nDWIDTH 4 0\nBBX 6 2 0 0\nBITMAP\nFC\n84\nENDCHAR\n"
-                                               "STARTCHAR B\nENCODING 66\nDWIDTH 6 0\nBBX 6 1 0 0\nBITMAP\nFC\nENDCHAR\n"
-                                               "ENDFONT\n"));
-  const RunResult refused = Convert({"export", dir / "wide.bdf", "--format", "micropython", "-o", dir / "wide.py"});
-  EXPECT_EQ(refused.status, 2);
-  EXPECT_EQ(refused.err, "glimmerdot-convert: --format micropython holds the ink from a glyph's pen to its "
-                         "advance only; glyph 65 (0x41 'A') of " + dir / "wide.bdf" + " has ink left of the pen "
-                         "or past the advance\n");
-  EXPECT_FALSE(Exists(dir / "wide.py"));
-  EXPECT_EQ(Convert({"export", dir / "wide.bdf", "--format", "micropython", "--chars", "B", "-o", dir / "b.py"}).status,
-            0);
-
-  if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans << " is missing (fonts-dejavu-core)";
-  if (!MicroPythonInstalled()) GTEST_SKIP() << "MicroPython is not installed: make test installs it";
-  const FreeTypeFont face(kDejaVuSans, 16);
-  Font font = FontOfInk(face);
-  ASSERT_EQ(font.origin, 1);  // 'j' reaches a column left of its pen
-  ExportOptions options;
-  options.first = 32;
-  options.last = 126;
-  options.layout = GlyphLayout::kRows;
-  const FormatInfo& micropython = *FindFormat("micropython");
-  EXPECT_EQ(UnwritableGlyphs(micropython, font, options), std::vector<int>{'j'});
-  std::erase_if(font.glyphs, [](const Glyph& glyph) { return glyph.code == 'j'; });
-  ASSERT_TRUE(UnwritableGlyphs(micropython, font, options).empty());
-  ASSERT_TRUE(WriteWholeFile(dir / "font.py", WriteExport(micropython, font, options)));
-  const int width = FreeTypeLine(face, kAscii, 0, 0, 0).pen + kMargin;
-  const Printed printed = PrintedByMicroPython(dir, kAscii, width);
-  EXPECT_EQ(printed.height, font.cell.height);
-  EXPECT_EQ(printed.baseline, font.ascent);
-  const Line expected = FreeTypeLine(face, kAscii, width, font.cell.height, font.ascent);
-  EXPECT_EQ(expected.outside, 0);
-  EXPECT_EQ(printed.rows, expected.rows);
-  EXPECT_EQ(printed.column, expected.pen);
 }
 
 }  // namespace

@@ -68,8 +68,6 @@ constexpr FormatInfo kFormats[] = {
      .consumer = "a MicroPython font module for its display drivers and Writer\n"
                  "(columns, rows or rows-lsb)",
      .layouts = "columns rows rows-lsb", .write = WriteMicroPython, .read = ReadMicroPython,
-     .limit = {"the ink from a glyph's pen to its advance only", "ink left of the pen or past the advance",
-               MicroPythonInkOutsideAdvances},
      .header = MicroPythonHeaderLine, .by_character = true},
     {.name = "u8g2",
      .consumer = "u8g2's own font format, for u8g2.setFont and drawUTF8: a compressed\n"
@@ -210,7 +208,7 @@ std::optional<ExportOptions> HeaderOptions(const FormatInfo& format, std::string
   font.cell = *cell;
   font.ascent = HeaderNumber(line, ", ascent ").value_or(kGlyphPixels - 1);
   font.own_advances = line.find(" the font's own advances;") != std::string_view::npos;
-  font.origin = HeaderNumber(line, ", pen at column ").value_or(0);
+  font.origin = PenColumnOf(line);
   if (font.ascent > font.cell.height || format.header(font, options) != line) return std::nullopt;
   return options;
 }

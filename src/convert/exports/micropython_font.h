@@ -14,7 +14,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "convert/exports/export_options.h"
 #include "convert/exports/text_reader.h"
@@ -26,11 +25,6 @@ std::string MicroPythonHeaderLine(const Font& font, const ExportOptions& options
 // The glyphs of codes first..last of a code-indexed font; with
 // options.by_character, each by the characters the glyph stands for.
 std::string WriteMicroPython(const Font& font, const ExportOptions& options);
-
-// The codes of the glyphs it would write with ink left of the pen or past the
-// advance: get_ch's glyph is as wide as the advance and a Writer blits it at
-// the pen, so that ink has no place in the module.
-std::vector<int> MicroPythonInkOutsideAdvances(const Font& font, const ExportOptions& options);
 
 // Exactly what WriteMicroPython writes with these options, any name and
 // comments allowed: a module by character gives each code of the range the
