@@ -359,6 +359,26 @@ TEST(ConvertAnyCell, ATrueTypeFontAtSixteenPixelsIsWhatFreeTypeDraws) {
   EXPECT_EQ(image.height, 19);
 }
 
+// transform of a chosen part of a TrueType font draws only what it needs:
+// the chosen characters and those a copy reads (the whole of DejaVu Sans
+// has accents above its ascent, which would refuse it).
+TEST(ConvertAnyCell, TransformOfChosenCharactersOfATrueTypeFontDrawsOnlyThoseAndWhatItCopies) {
+  TempDir dir;
+  const RunResult run = Convert({"transform", kDejaVuSans, "--size", "12", "--codes", "97-99", "-o",
+                                 dir / "copied.bdf", "copy", "65-67", "97"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const FreeTypeFont source(kDejaVuSans, 12), written(dir / "copied.bdf");
+  ASSERT_TRUE(written.Opened());
+  EXPECT_EQ(written.Characters(), (std::vector<uint32_t>{'a', 'b', 'c'}));
+  for (uint32_t c = 0; c < 3; ++c) {
+    std::set<std::pair<int, int>> want, got;
+    int advance = 0;
+    ASSERT_TRUE(source.Ink('A' + c, want, advance));
+    ASSERT_TRUE(written.Ink('a' + c, got, advance));
+    EXPECT_EQ(got, want) << static_cast<char>('a' + c);
+  }
+}
+
 // The refusals of a cell that an output cannot hold: exit 2, nothing
 // written, the sizes named and the way forward.
 TEST(ConvertAnyCell, AnOutputThatCannotHoldTheCellIsRefusedNamingTheWayForward) {
