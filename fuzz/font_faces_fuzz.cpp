@@ -3,7 +3,8 @@
 // as their pieces in the cell, and placed by the cell check. The first byte
 // picks the size and placement, the second the face. Either a refusal with
 // FreeType's words, or every glyph's piece inside the cell, its ink as large
-// as the piece, and the cut glyphs exactly those the cell check names.
+// as the piece, and the cut glyphs exactly those the cell check names; and
+// the whole face at its own cell (CheckWholeFont).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,40 @@
 // The module's functions, declared as font_faces.h declares what forwards to them.
 extern "C" decltype(ReadFontFaces) glimmerdot_read_font_faces;
 extern "C" decltype(RenderFontGlyphs) glimmerdot_render_font_glyphs;
+extern "C" decltype(RenderWholeFont) glimmerdot_render_whole_font;
+
+namespace {
+
+// The whole face at its own cell, as export and to-bdf read it: each glyph
+// kept as its box, and the cell (when it is one) holds the ink of every
+// glyph drawn whole from the pen's column on.
+void CheckWholeFont(std::string_view bytes, int face_index, const FontSize& size, CellPlace place) {
+  FontWholeGlyphs whole;
+  std::string problem;
+  if (!glimmerdot_render_whole_font(bytes, face_index, size.strike, size.ppem, CellOf(place, {0, 0}), nullptr,
+                                    int64_t{1} << 22, int64_t{1} << 14, whole, problem)) {
+    if (problem.empty()) std::abort();
+    return;
+  }
+  if (whole.origin < 0 || (whole.too_many_pixels && !whole.glyphs.empty())) std::abort();
+  const bool cell = whole.cell_width >= 1 && whole.cell_width <= kFontWholeCellPixels && whole.cell_height >= 1 &&
+                    whole.cell_height <= kFontWholeCellPixels;
+  for (const FontCodeGlyph& glyph : whole.glyphs) {
+    const FontBitmap& bitmap = glyph.bitmap;
+    if (bitmap.width < 0 || bitmap.rows < 0 ||
+        bitmap.ink.size() != static_cast<size_t>(bitmap.width) * static_cast<size_t>(bitmap.rows))
+      std::abort();
+    if (!cell || bitmap.cut) continue;
+    for (int y = 0; y < bitmap.rows; ++y)
+      for (int x = 0; x < bitmap.width; ++x) {
+        const int64_t column = int64_t{whole.origin} + bitmap.left + x;
+        if (bitmap.ink[static_cast<size_t>(y * bitmap.width + x)] != 0 && (column < 0 || column >= whole.cell_width))
+          std::abort();
+      }
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
@@ -36,6 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (faces.empty() || faces[0].glyph_count == 0) return 0;
   FontSize font_size;
   if (ChooseFontSize(faces[0], ppem, font_size) != FontSizeError::kNone) return 0;
+
+  CheckWholeFont(bytes, face_index, font_size, place);
 
   FontGlyphs glyphs;
   // Every code 0..255 by its ISO-8859-1 character, as from-font --upper-out takes them.

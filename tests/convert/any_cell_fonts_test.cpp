@@ -24,6 +24,7 @@ namespace {
 
 const std::string kConsoleFonts = "/usr/share/consolefonts/";
 const std::string kMiscFonts = "/usr/share/fonts/X11/misc/";
+const std::string kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const std::string kDejaVuMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
 // A console font decoded here from the PSF header's published layout (PSF1:
@@ -254,29 +255,39 @@ TEST(ConvertAnyCell, RenderDrawsTheSheetAndTextOfAnyCellWithTheGlyphsAdvances) {
                   console.On(glyph, x, y))
             << glyph << " " << x << "," << y;
 
-  const std::string pcf = kMiscFonts + "6x13.pcf.gz";
+  // The text, and a second line of its first two characters; a TrueType
+  // font's 'j' has ink left of its pen, over the space before it.
   const std::string text = "Hi, gj\xC3\xA9";  // UTF-8: "Hi, gjé"
-  const RunResult run = Convert({"render", pcf, "-o", dir / "text.png", "--text", text + "\n" + text.substr(0, 2)});
-  ASSERT_EQ(run.status, 0) << run.err;
-  RgbImage image;
-  ASSERT_TRUE(LoadPng(dir / "text.png", image));
-  EXPECT_EQ(image.width, 7 * 6);
-  EXPECT_EQ(image.height, 2 * 13);
-  const FreeTypeFont font(pcf);
-  std::set<std::pair<int, int>> want;
-  int pen = 0;
-  for (uint32_t character : {U'H', U'i', U',', U' ', U'g', U'j', U'\u00E9'}) {
-    std::set<std::pair<int, int>> ink;
-    int advance = 0;
-    ASSERT_TRUE(font.Ink(character, ink, advance));
-    for (const auto& [x, y] : ink) want.emplace(pen + x, y);
-    pen += advance;
+  const struct {
+    std::string path;
+    int ppem;  // 0: its only strike
+  } fonts[] = {{kMiscFonts + "6x13.pcf.gz", 0}, {kDejaVuSans, 12}, {kDejaVuSans, 16}};
+  for (const auto& [path, ppem] : fonts) {
+    SCOPED_TRACE(path + " " + std::to_string(ppem));
+    std::vector<std::string> words = {"render", path, "-o", dir / "text.png", "--text", text + "\n" + text.substr(0, 2)};
+    if (ppem > 0) words.insert(words.end(), {"--size", std::to_string(ppem)});
+    const RunResult run = Convert(words);
+    ASSERT_EQ(run.status, 0) << run.err;
+    RgbImage image;
+    ASSERT_TRUE(LoadPng(dir / "text.png", image));
+    const FreeTypeFont font(path, ppem);
+    std::set<std::pair<int, int>> want;
+    int pen = 0;
+    for (uint32_t character : {U'H', U'i', U',', U' ', U'g', U'j', U'\u00E9'}) {
+      std::set<std::pair<int, int>> ink;
+      int advance = 0;
+      ASSERT_TRUE(font.Ink(character, ink, advance));
+      for (const auto& [x, y] : ink) want.emplace(pen + x, y);
+      pen += advance;
+    }
+    EXPECT_EQ(image.width, pen);
+    EXPECT_EQ(image.height % 2, 0);
+    std::set<std::pair<int, int>> drawn;
+    for (int y = 0; y < image.height / 2; ++y)
+      for (int x = 0; x < image.width; ++x)
+        if (black(image, x, y)) drawn.emplace(x, y);
+    EXPECT_EQ(drawn, want);
   }
-  std::set<std::pair<int, int>> drawn;
-  for (int y = 0; y < 13; ++y)
-    for (int x = 0; x < image.width; ++x)
-      if (black(image, x, y)) drawn.emplace(x, y);
-  EXPECT_EQ(drawn, want);
   // A display's memory image drawn with the console font: 'A' at the top left, rows of 2 bytes.
   const RunResult screen = Convert({"render", terminus, "--screen", "16x16", "--text", "A", "--format", "bin",
                                     "--layout", "rows", "-o", dir / "screen.bin"});
@@ -292,22 +303,38 @@ TEST(ConvertAnyCell, RenderDrawsTheSheetAndTextOfAnyCellWithTheGlyphsAdvances) {
 }
 
 // A TrueType font at 16 pixels: each glyph as FreeType draws it monochrome
-// and hinted, advancing its hinted advance; the glyphs whose ink leaves the
-// font's ascent-and-descent cell are named, and cut with --clip.
+// and hinted, at its pen, advancing its hinted advance; the cell is as wide
+// as the ink left of a pen and right of it needs, and the glyphs whose ink
+// leaves the font's ascent and descent are named, and cut with --clip.
 TEST(ConvertAnyCell, ATrueTypeFontAtSixteenPixelsIsWhatFreeTypeDraws) {
   ASSERT_TRUE(Exists(kDejaVuMono)) << "fonts-dejavu-core is not installed";
+  const FreeTypeFont outline(kDejaVuMono, 16);
+  int left = 0, right = 0;
+  for (uint32_t character : outline.Characters()) {
+    std::set<std::pair<int, int>> ink;
+    int advance = 0;
+    ASSERT_TRUE(outline.Ink(character, ink, advance));
+    right = std::max(right, advance);
+    for (const auto& [x, y] : ink) {
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+    }
+  }
+  ASSERT_LT(left, 0);  // combining marks lie left of their pen
+  const std::string cell = std::to_string(right - left) + " x 19 cell";
   TempDir dir;
   const RunResult refused = Convert({"to-bdf", kDejaVuMono, "--size", "16", "-o", dir / "mono.bdf"});
   EXPECT_EQ(refused.status, 2);
-  EXPECT_NE(refused.err.find("has ink outside the 10 x 19 cell at 16 pixels per em (its outline)"), std::string::npos)
+  EXPECT_NE(refused.err.find("has ink outside the " + cell + " at 16 pixels per em (its outline)"), std::string::npos)
       << refused.err;
   EXPECT_NE(refused.err.find("--clip keeps what falls inside"), std::string::npos);
   EXPECT_FALSE(Exists(dir / "mono.bdf"));
   const RunResult clipped = Convert({"to-bdf", kDejaVuMono, "--size", "16", "--clip", "-o", dir / "mono.bdf"});
   ASSERT_EQ(clipped.status, 0) << clipped.err;
-  EXPECT_NE(clipped.err.find("clipped to the 10 x 19 cell placed at the top, ink cut from "), std::string::npos);
+  EXPECT_NE(clipped.err.find("clipped to the " + cell + " placed at the top, ink cut from "), std::string::npos)
+      << clipped.err;
 
-  const FreeTypeFont outline(kDejaVuMono, 16), written(dir / "mono.bdf");
+  const FreeTypeFont written(dir / "mono.bdf");
   ASSERT_TRUE(written.Opened());
   int whole = 0;
   for (uint32_t character = 0x20; character < 0x250; ++character) {
@@ -317,7 +344,7 @@ TEST(ConvertAnyCell, ATrueTypeFontAtSixteenPixelsIsWhatFreeTypeDraws) {
     ASSERT_TRUE(written.Ink(character, got, got_advance)) << std::hex << character;
     EXPECT_EQ(got_advance, want_advance);
     bool inside = true;
-    for (const auto& [x, y] : want) inside = inside && x >= 0 && x < 10 && y >= 0 && y < 19;
+    for (const auto& [x, y] : want) inside = inside && y >= 0 && y < 19;
     if (!inside) continue;
     EXPECT_EQ(got, want) << std::hex << "U+" << character;
     ++whole;

@@ -21,6 +21,7 @@ namespace {
 
 const std::string kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const std::string kDejaVuSansMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+const std::string kDejaVuSerif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
 const std::string kText = "Hello, World! gjpqy {AV} 0123";
 // The pen starts a little right of the canvas's edge, for ink left of it.
 constexpr int kCanvasWidth = 400, kCanvasHeight = 64, kBaseline = 40, kPen = 8;
@@ -154,22 +155,49 @@ TEST(AnyCellGfx, AFontOfFreeTypesGlyphsDrawsAsFreeTypeLaysItOut) {
   FT_Done_FreeType(library);
 }
 
-// The converter reading the TrueType font itself: export FONT.ttf --size PX --format gfx.
+// The converter reading the TrueType font itself (export FONT.ttf --size PX
+// --format gfx), and the same font gone through a BDF and a u8g2 font on the
+// way, which keep each glyph's pen: every route draws as FreeType does.
 TEST(AnyCellGfx, ATrueTypeFontExportedAt12And16PixelsDrawsAsFreeTypeLaysItOut) {
   FT_Library library;
   ASSERT_EQ(FT_Init_FreeType(&library), 0);
-  for (const std::string& path : {kDejaVuSansMono})
-    for (const int px : {16}) {
+  // The command line that writes the file on the way (after FONT --size PX
+  // --codes 32-126 -o FILE), none for the straight one.
+  struct Route {
+    std::vector<std::string> words;
+    std::string file;
+  };
+  const Route routes[] = {{{}, ""},
+                          {{"to-bdf"}, "font.bdf"},
+                          {{"from-font"}, "font.bdf"},
+                          {{"export", "--format", "u8g2"}, "font.c"}};
+  for (const std::string& path : {kDejaVuSans, kDejaVuSansMono, kDejaVuSerif})
+    for (const int px : {12, 16}) {
       SCOPED_TRACE(path + " at " + std::to_string(px) + " px");
       FT_Face face;
       ASSERT_EQ(FT_New_Face(library, path.c_str(), 0, &face), 0);
       ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px)), 0);
-      TempDir dir;
-      const RunResult run = Convert({"export", path, "--size", std::to_string(px), "--format", "gfx", "-o", dir / "font.h"});
-      ASSERT_EQ(run.status, 0) << run.err;
-      const std::string drawn = DrawnByGfxCode(dir, kText);
       const std::string expected = FreeTypeDraws(face, kText);
-      EXPECT_EQ(drawn.substr(0, expected.size()), expected);
+      // yAdvance: the face's ascent and descent at the size.
+      const FT_Size_Metrics& metrics = face->size->metrics;
+      const long line = ((metrics.ascender + 63) >> 6) + ((-metrics.descender + 63) >> 6);
+      for (const Route& route : routes) {
+        SCOPED_TRACE(route.words.empty() ? "straight" : "through " + route.words[0] + " to " + route.file);
+        TempDir dir;
+        std::string source = path;
+        if (!route.words.empty()) {
+          std::vector<std::string> words = route.words;
+          words.insert(words.begin() + 1, {path, "--size", std::to_string(px), "--codes", "32-126", "-o", dir / route.file});
+          const RunResult run = Convert(words);
+          ASSERT_EQ(run.status, 0) << run.err;
+          source = dir / route.file;
+        }
+        std::vector<std::string> words = {"export", source, "--format", "gfx", "-o", dir / "font.h"};
+        if (route.words.empty()) words.insert(words.begin() + 2, {"--size", std::to_string(px)});
+        const RunResult run = Convert(words);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(DrawnByGfxCode(dir, kText), expected + std::to_string(line) + "\n");
+      }
       FT_Done_Face(face);
     }
   FT_Done_FreeType(library);

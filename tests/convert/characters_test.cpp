@@ -142,24 +142,12 @@ TEST(ConvertCharacters, Cp437sPicturesGoIntoAConsoleFontsTableAndAreDrawnFromThe
   EXPECT_EQ(wrong, 0);
 }
 
-// A Writer as MicroPython's display drivers have it: each character's glyph
-// from get_ch blitted at the pen, which moves on by the glyph's width. It
-// prints the screen (MONO_HLSB) in hexadecimal, then single glyphs' cells.
-const char kWriterScript[] =
-    "import framebuf, binascii, font\n"
-    "mapping = {(False, False): framebuf.MONO_VLSB, (True, False): framebuf.MONO_HLSB,\n"
-    "           (True, True): framebuf.MONO_HMSB}[(font.hmap(), font.reverse())]\n"
-    "class Writer:\n"
-    "    def __init__(self, screen):\n"
-    "        self.screen, self.x = screen, 0\n"
-    "    def printstring(self, text):\n"
-    "        for ch in text:\n"
-    "            view, height, width = font.get_ch(ch)\n"
-    "            self.screen.blit(framebuf.FrameBuffer(bytearray(view), width, height, mapping), self.x, 0)\n"
-    "            self.x += width\n"
+// kMicroPythonWriter's screen (MONO_HLSB) in hexadecimal, then single glyphs' cells.
+const std::string kWriterScript = std::string(kMicroPythonWriter) +
+    "import binascii, font\n"
     "def shown(text, width):\n"
     "    pixels = bytearray((width + 7) // 8 * font.height())\n"
-    "    Writer(framebuf.FrameBuffer(pixels, width, font.height(), framebuf.MONO_HLSB)).printstring(text)\n"
+    "    Writer(framebuf.FrameBuffer(pixels, width, font.height(), framebuf.MONO_HLSB), font).printstring(text)\n"
     "    return binascii.hexlify(pixels).decode()\n"
     "print(shown(TEXT, WIDTH))\n"
     "for ch in ('Ж', '€', '?'):\n"

@@ -26,9 +26,10 @@ namespace {
 const std::string kMiscFonts = "/usr/share/fonts/X11/misc/";
 
 
-// The line LVGL draws: `height` rows, the baseline under row `ascent` - 1.
+// The line LVGL draws: `height` rows, the baseline under row `ascent` - 1,
+// the pen at column `pen`.
 struct Line {
-  int width = 0, height = 0, ascent = 0;
+  int width = 0, height = 0, ascent = 0, pen = 0;
 };
 
 // The line the C text states: its cell ("in W x H cells") and base line.
@@ -57,7 +58,7 @@ std::string FreeTypeDrawing(const FreeTypeFont& font, const std::vector<uint32_t
     // FreeType's rows below its ascent, the line's rows below its own.
     const int shift = font.Ascent() - line.ascent;
     expected += LvglExpected(character, advance, line.width, line.height, line.ascent,
-                             [&](int x, int y) { return ink.count({x, y + shift}) != 0; });
+                             [&](int x, int y) { return ink.count({x - line.pen, y + shift}) != 0; }, line.pen);
   }
   return expected;
 }
@@ -92,10 +93,16 @@ void ExpectDrawnAsFreeTypeDraws(const RealFont& font) {
     const RunResult exported = Convert(words);
     ASSERT_EQ(exported.status, 0) << exported.err;
     const std::string text = ReadWholeFile(dir / "font.c");
-    const Line line = LineOf(text);
+    Line line = LineOf(text);
     ASSERT_GT(line.height, 0) << text.substr(0, 200);
+    // The pen far enough right for the ink FreeType puts left of it.
+    for (uint32_t character : characters) {
+      std::set<std::pair<int, int>> ink;
+      int advance = 0;
+      if (oracle.Ink(character, ink, advance) && !ink.empty()) line.pen = std::max(line.pen, -ink.begin()->first);
+    }
     const std::string expected = FreeTypeDrawing(oracle, characters, line);
-    const LvglDrawn drawn = DrawLvglC(text, "real_font", version, line.width, characters);
+    const LvglDrawn drawn = DrawLvglC(text, "real_font", version, line.width, characters, line.pen);
     ASSERT_TRUE(drawn.built) << drawn.problem;
     EXPECT_EQ(drawn.output, expected) << drawn.problem;
     if (version == 9) {
@@ -105,7 +112,8 @@ void ExpectDrawnAsFreeTypeDraws(const RealFont& font) {
       const RunResult binary = Convert(words);
       ASSERT_EQ(binary.status, 0) << binary.err;
       for (int loader : {8, 9}) {
-        const LvglDrawn loaded = DrawLvglBin(ReadWholeFile(dir / "font.bin"), loader, line.width, characters);
+        const LvglDrawn loaded =
+            DrawLvglBin(ReadWholeFile(dir / "font.bin"), loader, line.width, characters, line.pen);
         ASSERT_TRUE(loaded.built) << loaded.problem;
         EXPECT_EQ(loaded.output, expected) << loaded.problem;
       }
@@ -190,7 +198,7 @@ TEST(LvglFonts, UnifontsCyrillicAndCjkAreDrawnAsFreeTypeDrawsThem) {
 
 TEST(LvglFonts, DejaVuSansAtTwelvePixelsIsDrawnAsFreeTypeDrawsIt) {
   ExpectDrawnAsFreeTypeDraws({"DejaVu Sans 12 px", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 12,
-                              {"--size", "12", "--clip", "--codes", "32-126"}, Range(0x20, 0x7E)});
+                              {"--size", "12", "--codes", "32-126"}, Range(0x20, 0x7E)});
 }
 
 }  // namespace

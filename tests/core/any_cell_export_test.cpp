@@ -269,6 +269,40 @@ TEST(AnyCellExport, GfxStandsOnTheFontsBaselineAndAdvancesByItsOwnAdvances) {
   EXPECT_TRUE(HeaderOptions(gfx, left, options).has_value());
 }
 
+// A MicroPython font has no offsets: a glyph is drawn at its pen and moves
+// it on by its width. Ink left of the pen or right of the advance widens the
+// glyph instead of being lost.
+TEST(AnyCellExport, AMicroPythonGlyphHoldsInkLeftOfItsPenAndRightOfItsAdvance) {
+  // The pen at column 1; 'A' advances 2 with ink at columns 0, 1 and 3, 'B' within its advance.
+  Font font = PictureFont({5, 3}, 65, {"#....", ".#...", "...#."});
+  font.glyphs.push_back(PictureFont({5, 3}, 66, {"", ".##", ""}).glyphs[0]);
+  font.origin = 1;
+  font.own_advances = true;
+  font.glyphs[0].advance = font.glyphs[1].advance = 2;
+  const FormatInfo& micropython = *FindFormat("micropython");
+  ExportOptions options;
+  options.layout = GlyphLayout::kRows;
+  options.first = 65;
+  options.last = 66;
+  options.cell = font.cell;
+  Font read;
+  ExportParseError error;
+  ASSERT_TRUE(ReadExport(micropython, WriteExport(micropython, font, options), options, read, error))
+      << DescribeExportError(error);
+  ASSERT_EQ(read.glyphs.size(), 2u);
+  EXPECT_EQ(read.glyphs[0].advance, 4);  // columns 0..3
+  EXPECT_EQ(read.glyphs[1].advance, 2);  // the pen's two columns
+  const auto ink = [&](const Glyph& glyph) {
+    std::vector<std::pair<int, int>> on;
+    for (int y = 0; y < read.cell.height; ++y)
+      for (int x = 0; x < read.cell.width; ++x)
+        if (GlyphPixel(read, glyph, x, y)) on.emplace_back(x, y);
+    return on;
+  };
+  EXPECT_EQ(ink(read.glyphs[0]), (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {3, 2}}));
+  EXPECT_EQ(ink(read.glyphs[1]), (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}}));
+}
+
 TEST(AnyCellExport, WhatAFormatCannotHoldIsRefused) {
   // gfx: xOffset and yOffset are int8_t, xAdvance uint8_t.
   const FormatInfo& gfx = *FindFormat("gfx");

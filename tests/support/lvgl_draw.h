@@ -49,36 +49,39 @@ inline LvglDrawn BuildAndDraw(const std::vector<std::string>& build, const std::
 }
 
 // Draws `characters` with the C font `c_text` (defining lv_font_t `name`)
-// compiled into the stand-in of LVGL `version`, lines `width` pixels wide.
+// compiled into the stand-in of LVGL `version`, lines `width` pixels wide
+// with the pen at column `pen`.
 inline LvglDrawn DrawLvglC(const std::string& c_text, const std::string& name, int version, int width,
-                           const std::vector<uint32_t>& characters) {
+                           const std::vector<uint32_t>& characters, int pen = 0) {
   TempDir dir;
   WriteWholeFile(dir / "font.c", c_text);
   std::vector<std::string> build = LvglGcc(version);
   for (std::string arg : {"-DFONT_NAME=" + name, std::string("-o"), dir / "draw", dir / "font.c",
                           LvglSupportDir() + "/lvgl_draw.c", LvglSupportDir() + "/lvgl_fmt_txt.c"})
     build.push_back(arg);
-  return BuildAndDraw(build, {dir / "draw", std::to_string(width)}, characters);
+  return BuildAndDraw(build, {dir / "draw", std::to_string(width) + ":" + std::to_string(pen)}, characters);
 }
 
 // The same with the binary font `bin`, loaded as lv_binfont_create (9) or
 // lv_font_load (8) would.
-inline LvglDrawn DrawLvglBin(const std::string& bin, int version, int width, const std::vector<uint32_t>& characters) {
+inline LvglDrawn DrawLvglBin(const std::string& bin, int version, int width, const std::vector<uint32_t>& characters,
+                             int pen = 0) {
   TempDir dir;
   WriteWholeFile(dir / "font.bin", bin);
   std::vector<std::string> build = LvglGcc(version);
   for (std::string arg : {std::string("-o"), dir / "draw", LvglSupportDir() + "/lvgl_draw.c",
                           LvglSupportDir() + "/lvgl_fmt_txt.c"})
     build.push_back(arg);
-  return BuildAndDraw(build, {dir / "draw", std::to_string(width), dir / "font.bin"}, characters);
+  return BuildAndDraw(build, {dir / "draw", std::to_string(width) + ":" + std::to_string(pen), dir / "font.bin"},
+                      characters);
 }
 
 // What the stand-in prints for one character: its advance, its pixels'
 // smallest box (width, height, left column, bottom edge above the baseline)
 // and the pixels of a line of `rows` rows; `on(x, y)` tells a pixel of the
-// line, `ascent` the rows above the baseline.
+// line, `ascent` the rows above the baseline, `pen` the pen's column.
 template <typename Pixel>
-std::string LvglExpected(uint32_t character, int advance, int width, int rows, int ascent, Pixel on) {
+std::string LvglExpected(uint32_t character, int advance, int width, int rows, int ascent, Pixel on, int pen = 0) {
   int left = width, right = -1, top = rows, bottom = -1;
   std::string pixels;
   for (int y = 0; y < rows; ++y) {
@@ -99,7 +102,7 @@ std::string LvglExpected(uint32_t character, int advance, int width, int rows, i
     std::snprintf(head, sizeof head, "U+%04X adv %d box 0 0 at 0 0\n", character, advance);
   else
     std::snprintf(head, sizeof head, "U+%04X adv %d box %d %d at %d %d\n", character, advance, right - left + 1,
-                  bottom - top + 1, left, ascent - bottom - 1);
+                  bottom - top + 1, left - pen, ascent - bottom - 1);
   return head + pixels;
 }
 

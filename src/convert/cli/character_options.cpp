@@ -107,6 +107,19 @@ std::vector<uint32_t> SelectionMembers(const CharacterSelection& selection) {
   return members;
 }
 
+bool ReadFontToSelect(const ConvertArgs& args, Font& font, const FontSourceInfo** source) {
+  std::string bytes;
+  return ReadInputBytes(args.inputs[0], bytes) && FontToSelectOfBytes(args, std::move(bytes), font, source);
+}
+
+bool FontToSelectOfBytes(const ConvertArgs& args, std::string bytes, Font& font, const FontSourceInfo** source) {
+  if (!Selects(args)) return InputFontOfBytes(args, std::move(bytes), font, source);
+  CharacterSelection selection;
+  if (!ReadSelection(args, selection)) return false;
+  const std::vector<uint32_t> members = SelectionMembers(selection);
+  return InputFontOfBytes(args, std::move(bytes), font, source, &members);
+}
+
 bool SelectInFont(const ConvertArgs& args, const std::string& source, Font& font) {
   if (!Selects(args)) return true;
   CharacterSelection selection;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "convert/cli/convert_args.h"
+#include "convert/fonts/font_source_table.h"
 #include "convert/glyphs/font.h"
 #include "convert/glyphs/two_sheets.h"
 
@@ -28,6 +29,12 @@ bool ReadSelection(const ConvertArgs& args, CharacterSelection& selection);
 
 // Every member of the selection, rising: the characters a reader need draw alone.
 std::vector<uint32_t> SelectionMembers(const CharacterSelection& selection);
+
+// ReadInputFont for a command that cuts the font to the selection: a font
+// drawn through FreeType draws its members alone, so a glyph not chosen can
+// neither fail nor cost. The font is not yet cut. False once the message is out.
+bool ReadFontToSelect(const ConvertArgs& args, Font& font, const FontSourceInfo** source);
+bool FontToSelectOfBytes(const ConvertArgs& args, std::string bytes, Font& font, const FontSourceInfo** source);
 
 // Cuts `font` to the selection; the members it lacks go into one note on
 // `source`. False once the message is out, when nothing is left.

@@ -281,14 +281,15 @@ int RunCheck(const ConvertArgs& args) {
     return Fail("check takes FONT.chr first, then FILE: " + NameOf(font_path) + " and " + NameOf(file_path) +
                 " look swapped (check " + NameOf(file_path) + " " + NameOf(font_path) + ")");
   Font font, exported;
-  const FontSourceInfo* source = nullptr;
-  if (args.format->checks_by_character && InputFontOfBytes(args, font_bytes, font, &source) && IsOwnFont(*source)) {
-    // A format of the source's own font against the font by character: each
-    // glyph numbered by its first character, every character compared.
+  bool own = false;
+  if (args.format->checks_by_character && !ReadExportedFont(args, font, own)) return kExitBad;
+  if (own) {
+    // A format of the source's own font against the font as export takes
+    // it, by character: each glyph numbered by its first character, every
+    // character compared.
     ConvertArgs by_character = args;
     by_character.export_options.by_character = true;
-    if (!SelectInFont(args, font_path, font) || !ParseExportText(file_path, text, by_character, exported, font.cell))
-      return kExitBad;
+    if (!ParseExportText(file_path, text, by_character, exported, font.cell)) return kExitBad;
     for (Font* each : {&font, &exported}) {
       for (Glyph& glyph : each->glyphs)
         glyph.code = glyph.characters.empty() ? -1 : *std::min_element(glyph.characters.begin(), glyph.characters.end());

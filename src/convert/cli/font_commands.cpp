@@ -98,7 +98,7 @@ int RunFromBdf(const ConvertArgs& args) {
 int RunToBdf(const ConvertArgs& args) {
   Font font;
   const FontSourceInfo* source = nullptr;
-  if (!ReadInputFont(args, font, &source) || !SelectInFont(args, args.inputs[0], font)) return kExitBad;
+  if (!ReadFontToSelect(args, font, &source) || !SelectInFont(args, args.inputs[0], font)) return kExitBad;
   const BdfProportional proportional{args.export_options.spacing, args.export_options.space_width};
   // A .chr's code the code page leaves undefined has no character to be written as.
   if (source->kind == FontSourceKind::kChr) {

@@ -121,10 +121,7 @@ bool InputFontOfBytes(const ConvertArgs& args, std::string bytes, Font& font, co
 Font CodeIndexedFont(const ConvertArgs& args, const Font& font, const FontSourceInfo& source, int count,
                      std::bitset<256>& found) {
   const bool by_character = ByCharacterOf(args, source);
-  Font coded;
-  coded.cell = font.cell;
-  coded.ascent = font.ascent;
-  coded.own_advances = font.own_advances;
+  Font coded = FontLike(font);
   found.reset();
   if (!by_character) {
     for (const Glyph& glyph : font.glyphs)
@@ -252,7 +249,7 @@ int FontOutByName(const ConvertArgs& args, FontSourceKind kind, int (*run_sheets
   if (found != kind && !(kind == FontSourceKind::kFreeType && found == FontSourceKind::kBdf)) return run_sheets(args);
   // A .chr (--cell given) takes the font by code, as the command's own way does.
   Font font;
-  const bool read = WritesFontByName(args) ? InputFontOfBytes(args, std::move(bytes), font)
+  const bool read = WritesFontByName(args) ? FontToSelectOfBytes(args, std::move(bytes), font, nullptr)
                                            : CodeIndexedInputOfBytes(args, std::move(bytes), font);
   return read ? WriteFontByName(args, font) : kExitBad;
 }

@@ -8,7 +8,7 @@
 int RunToPsf(const ConvertArgs& args) {
   Font font;
   const FontSourceInfo* source = nullptr;
-  if (!ReadInputFont(args, font, &source)) return kExitBad;
+  if (!ReadFontToSelect(args, font, &source)) return kExitBad;
   // A .chr's console font has always had all 256 glyphs, each code's
   // character in its table, the upper ones empty without --upper.
   if (source->kind == FontSourceKind::kChr) {

@@ -93,8 +93,10 @@ struct FontWholeGlyphs {
   int ascent = 0;       // rows above the baseline at this size
   int descent = 0;      // rows below it
   int max_advance = 0;  // the widest advance
-  int cell_width = 0, cell_height = 0;  // the cell the pieces were kept in
+  int cell_width = 0, cell_height = 0;  // the cell to keep the glyphs in
+  int origin = 0;       // the pen's column in it, right of the ink furthest left of a pen
   int64_t codes = 0;    // the glyphs there are to draw; none was drawn when there are more than `most`
+  bool too_many_pixels = false;  // the glyphs' boxes passed `most_pixels`: none was kept
   std::string charmap;  // the charmap the codes went through when none is Unicode
   std::vector<FontCodeGlyph> glyphs;  // in rising code order
 };
@@ -103,12 +105,16 @@ struct FontWholeGlyphs {
 inline constexpr int kFontWholeCellPixels = 255;
 
 // RenderFontGlyphs of every code of the charmap (or only those of `only`, in
-// rising order, when it is not null), each kept as its piece in `cell` (of
-// width 0: the face's ascent + descent high by its widest advance, at the
-// size), with advances and the size's metrics. A cell beyond
+// rising order, when it is not null), each kept as its own box (a piece
+// `left` pixels right of its pen), with advances and the size's metrics, and
+// the cell to put them in: `cell` with the pen as far right as ink left of
+// a pen needs (at most its last column), or of width 0, the face's own at
+// the size: its ascent + descent high, and wide enough from that pen column
+// for the widest advance and the ink furthest right. A cell beyond
 // kFontWholeCellPixels draws nothing: the caller refuses it.
 // More glyphs than `most_pixels` pixels of the cell in all, or more than
-// `most_glyphs`, draws nothing: the caller refuses it.
+// `most_glyphs`, draws nothing, as do boxes of more than `most_pixels`
+// pixels in all: the caller refuses it.
 bool RenderWholeFont(std::string_view bytes, int face, int strike, int ppem, const FontCell& cell,
                      const std::vector<uint32_t>* only, int64_t most_pixels, int64_t most_glyphs,
                      FontWholeGlyphs& glyphs, std::string& problem);

@@ -75,7 +75,7 @@ constexpr FormatInfo kFormats[] = {
                  "codes 32 on by default, to 255 with the upper sheet)",
      .layouts = "rows", .first = 32, .last = 255, .write = WriteU8g2Export, .read = ReadU8g2Export,
      .limit = {"", "", nullptr, {kMaxCellPixels, kMaxCellPixels}, "", U8g2ExportRefusal},
-     .header = U8g2HeaderLine, .by_character = true, .boxes = true},
+     .header = U8g2HeaderLine, .by_character = true, .checks_by_character = true, .boxes = true},
     {.name = "lvgl",
      .consumer = "LVGL 9 (8 with --lvgl 8): a C file defining const lv_font_t NAME,\n"
                  "glyphs found by character, cut to their ink, 1 bit a pixel (rows only)",
@@ -208,7 +208,7 @@ std::optional<ExportOptions> HeaderOptions(const FormatInfo& format, std::string
   font.cell = *cell;
   font.ascent = HeaderNumber(line, ", ascent ").value_or(kGlyphPixels - 1);
   font.own_advances = line.find(" the font's own advances;") != std::string_view::npos;
-  font.origin = HeaderNumber(line, ", pen at column ").value_or(0);
+  font.origin = PenColumnOf(line);
   if (font.ascent > font.cell.height || format.header(font, options) != line) return std::nullopt;
   return options;
 }

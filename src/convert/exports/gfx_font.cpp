@@ -11,7 +11,6 @@ namespace {
 // A .chr's baseline, which its exports have never named.
 constexpr int kSheetAscent = kGlyphPixels - 1;
 constexpr std::string_view kAscentWord = ", ascent ";
-constexpr std::string_view kOriginWord = ", pen at column ";
 constexpr std::string_view kOwnAdvances = "the font's own advances";
 
 // One GFXglyph, as written.
@@ -40,10 +39,9 @@ std::vector<GfxGlyph> GfxGlyphs(const Font& font, const ExportOptions& options) 
       row.advance = font.cell.width;
     else if (font.own_advances && !options.ink_advances && glyph != nullptr)
       row.advance = glyph->advance;
-    row.x_offset = row.box.empty ? 0 : row.box.left - font.origin;
     // The ink's right edge from the pen, plus the spacing.
-    InkBox from_pen = row.box;
-    from_pen.left = row.x_offset;
+    const InkBox from_pen = FromPen(font, row.box);
+    row.x_offset = row.box.empty ? 0 : from_pen.left;
     if (!(options.monospace || (font.own_advances && !options.ink_advances && glyph != nullptr)))
       row.advance = ProportionalAdvance(from_pen, options.spacing, options.space_width);
     row.y_offset = row.box.empty ? 0 : row.box.top - font.ascent;
@@ -90,7 +88,7 @@ std::string GfxHeaderLine(const Font& font, const ExportOptions& options) {
   // The 8 x 8 cell of a .chr on its baseline says neither, as ever.
   const bool sheet_like = font.cell == CellSize{} && font.ascent == kSheetAscent;
   const std::string ascent = (sheet_like ? "" : std::string(kAscentWord) + std::to_string(font.ascent)) +
-                             (font.origin == 0 ? "" : std::string(kOriginWord) + std::to_string(font.origin));
+                             PenColumnWords(font.origin);
   return ExportHeaderLine("/* ", ArrayName(options), "", font.cell, options,
                           " as a GFXfont, each cut to its ink" + ascent + ", " + AdvanceWords(font, options), " */");
 }
@@ -164,7 +162,7 @@ bool ReadGfx(std::string_view text, const ExportOptions& options, Font& font, Ex
                                                      : EmptyFont(cell, options.first, options.last);
   const std::string_view opening = text.substr(0, text.find('\n'));
   read.ascent = NumberAfter(opening, kAscentWord, cell.height).value_or(kSheetAscent);
-  read.origin = NumberAfter(opening, kOriginWord, cell.width).value_or(0);
+  read.origin = PenColumnOf(opening);
   read.own_advances = opening.find(kOwnAdvances) != std::string_view::npos;
   size_t line = glyphs_start == std::string_view::npos ? text.size() : text.find('\n', glyphs_start) + 1;
   for (Glyph& glyph : read.glyphs) {

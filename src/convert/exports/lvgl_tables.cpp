@@ -210,8 +210,9 @@ bool LvglTablesOf(const Font& font, const ExportOptions& options, LvglTables& ta
     const uint32_t character = glyph->characters.empty() ? 0 : *std::min_element(glyph->characters.begin(),
                                                                                    glyph->characters.end());
     const InkBox box = InkBoxOf(font, *glyph);
+    const InkBox from_pen = FromPen(font, box);
     const int advance = options.monospace      ? font.cell.width
-                        : options.ink_advances ? ProportionalAdvance(box, options.spacing, options.space_width)
+                        : options.ink_advances ? ProportionalAdvance(from_pen, options.spacing, options.space_width)
                                                : glyph->advance;
     LvglGlyph described;
     described.bitmap_index = static_cast<uint32_t>(made.bitmap.size());
@@ -219,12 +220,12 @@ bool LvglTablesOf(const Font& font, const ExportOptions& options, LvglTables& ta
     if (!box.empty) {
       described.box_w = box.width;
       described.box_h = box.height;
-      described.ofs_x = box.left;
+      described.ofs_x = from_pen.left;
       described.ofs_y = font.ascent - (box.top + box.height);
     }
     if (advance < 0 || advance > kMaxAdvance) beyond = {LvglBeyond::kAdvance, character, advance};
     if (described.ofs_y < -128 || described.ofs_y > 127) beyond = {LvglBeyond::kOffsetY, character, described.ofs_y};
-    if (described.ofs_x > 127) beyond = {LvglBeyond::kOffsetX, character, described.ofs_x};
+    if (described.ofs_x < -128 || described.ofs_x > 127) beyond = {LvglBeyond::kOffsetX, character, described.ofs_x};
     if (made.bitmap.size() > kMaxBitmapIndex)
       beyond = {LvglBeyond::kBitmapIndex, character, static_cast<int64_t>(made.bitmap.size())};
     if (beyond.field != LvglBeyond::kNone) return false;
@@ -270,11 +271,17 @@ bool FontOfLvglTables(const LvglTables& tables, CellSize cell, Font& font, std::
     }
   }
   const int ascent = tables.line_height - tables.base_line;
+  // The pen as far right in the cell as a box left of it needs.
+  int origin = 0;
+  for (size_t id = 1; id < count; ++id)
+    if (tables.glyphs[id].box_w > 0)
+      origin = static_cast<int>(std::clamp<int64_t>(-int64_t{tables.glyphs[id].ofs_x}, origin, kMaxCellPixels));
   if (cell.width == 0) {
-    cell.width = 1;
+    int64_t width = 1;
     for (size_t id = 1; id < count; ++id)
-      cell.width = std::max({cell.width, tables.glyphs[id].adv_w / 16, tables.glyphs[id].ofs_x + tables.glyphs[id].box_w});
-    cell.width = std::min(cell.width, kMaxCellPixels);
+      width = std::max({width, int64_t{tables.glyphs[id].adv_w / 16} + origin,
+                        int64_t{tables.glyphs[id].ofs_x} + tables.glyphs[id].box_w + origin});
+    cell.width = static_cast<int>(std::min<int64_t>(width, kMaxCellPixels));
   }
   cell.height = tables.line_height;
   if (cell.height < 1 || cell.height > kMaxCellPixels || ascent < 0 || ascent > cell.height) {
@@ -286,8 +293,10 @@ bool FontOfLvglTables(const LvglTables& tables, CellSize cell, Font& font, std::
   read.cell = cell;
   read.ascent = ascent;
   read.own_advances = true;
+  read.origin = origin;
   for (size_t id = 1; id < count; ++id) {
     const LvglGlyph& described = tables.glyphs[id];
+    const int left = described.ofs_x + origin;
     if (characters[id].empty()) {
       problem = "glyph id " + std::to_string(id) + " stands for no character";
       return false;
@@ -298,8 +307,7 @@ bool FontOfLvglTables(const LvglTables& tables, CellSize cell, Font& font, std::
     glyph.advance = described.adv_w / 16;
     const int top = ascent - described.box_h - described.ofs_y;
     const size_t bits = static_cast<size_t>(described.box_w) * static_cast<size_t>(described.box_h);
-    if (described.box_w < 0 || described.box_h < 0 || described.ofs_x < 0 ||
-        described.ofs_x + described.box_w > cell.width || top < 0 || top + described.box_h > cell.height ||
+    if (described.box_w < 0 || described.box_h < 0 || left < 0 || left + described.box_w > cell.width || top < 0 || top + described.box_h > cell.height ||
         described.bitmap_index + (bits + 7) / 8 > tables.bitmap.size()) {
       problem = QuotedCharacter(characters[id].front()) + ": a box of " + std::to_string(described.box_w) + " x " +
                 std::to_string(described.box_h) + " at " + std::to_string(described.ofs_x) + ", " +
@@ -308,7 +316,7 @@ bool FontOfLvglTables(const LvglTables& tables, CellSize cell, Font& font, std::
     }
     for (size_t bit = 0; bit < bits; ++bit)
       if ((tables.bitmap[described.bitmap_index + bit / 8] & 0x80 >> bit % 8) != 0)
-        SetGlyphPixel(read, glyph, described.ofs_x + static_cast<int>(bit % static_cast<size_t>(described.box_w)),
+        SetGlyphPixel(read, glyph, left + static_cast<int>(bit % static_cast<size_t>(described.box_w)),
                       top + static_cast<int>(bit / static_cast<size_t>(described.box_w)), true);
     read.glyphs.push_back(std::move(glyph));
   }

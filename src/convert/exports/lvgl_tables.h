@@ -19,7 +19,7 @@ struct LvglGlyph {
   uint32_t bitmap_index = 0;  // the glyph's first byte in the bitmap
   int adv_w = 0;              // in 1/16 pixel
   int box_w = 0, box_h = 0;
-  int ofs_x = 0, ofs_y = 0;   // the ink box's left column and bottom edge
+  int ofs_x = 0, ofs_y = 0;   // the ink box's left edge from the pen, its bottom edge
   bool operator==(const LvglGlyph&) const = default;
 };
 

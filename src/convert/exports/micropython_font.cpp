@@ -7,6 +7,7 @@
 
 #include "convert/exports/c_table.h"
 #include "convert/glyphs/glyph_layout.h"
+#include "convert/glyphs/ink_box.h"
 
 namespace {
 
@@ -110,19 +111,36 @@ Font RangeFont(const Font& font, const ExportOptions& options) {
   return range;
 }
 
-int WidthOf(const Font& font, const Glyph& glyph) {
-  return font.own_advances ? std::clamp(glyph.advance, 1, kMaxCellPixels) : font.cell.width;
+// The cell's columns a glyph's bytes hold. A MicroPython font has no
+// offsets: a writer draws the glyph at its pen and moves on by its width. So
+// they run from the pen to its advance, or further either way to hold all of
+// its ink (ink left of the pen, right of the advance), which shifts such a
+// glyph by a pixel rather than cutting it.
+struct Columns {
+  int first = 0, width = 1;
+};
+
+Columns ColumnsOf(const Font& font, const Glyph& glyph) {
+  const int advance = font.own_advances ? std::clamp(glyph.advance, 1, kMaxCellPixels) : font.cell.width;
+  int first = font.origin, end = font.origin + advance;
+  if (const InkBox box = InkBoxOf(font, glyph); !box.empty) {
+    first = std::min(first, box.left);
+    end = std::max(end, box.Right());
+  }
+  return {first, std::clamp(end - first, 1, kMaxCellPixels)};
 }
 
-// The glyph's pixels in columns 0..width-1 in the layout at that width.
-std::vector<uint8_t> GlyphBytesAt(const Font& font, const Glyph& glyph, int width, GlyphLayout layout) {
-  std::vector<uint8_t> bytes(BitmapBytes(layout, width, font.cell.height), 0);
+// The glyph's pixels in its columns, in the layout at their width.
+std::vector<uint8_t> GlyphBytesAt(const Font& font, const Glyph& glyph, Columns columns, GlyphLayout layout) {
+  std::vector<uint8_t> bytes(BitmapBytes(layout, columns.width, font.cell.height), 0);
   for (int y = 0; y < font.cell.height; ++y)
-    for (int x = 0; x < std::min(width, font.cell.width); ++x)
-      if (GlyphPixel(font, glyph, x, y)) {
-        const BitPlace place = PixelPlace(layout, width, x, y);
+    for (int x = 0; x < columns.width; ++x) {
+      const int column = columns.first + x;
+      if (column >= 0 && column < font.cell.width && GlyphPixel(font, glyph, column, y)) {
+        const BitPlace place = PixelPlace(layout, columns.width, x, y);
         bytes[place.byte] = static_cast<uint8_t>(bytes[place.byte] | 1 << place.bit);
       }
+    }
   return bytes;
 }
 
@@ -186,8 +204,9 @@ std::string WriteMicroPythonByCharacter(const Font& font, const ExportOptions& o
     const Glyph* glyph = entry.glyph;
     auto same = placed.find(glyph);
     if (same == placed.end()) {
-      const int width = WidthOf(font, *glyph);
-      const std::vector<uint8_t> bytes = GlyphBytesAt(font, *glyph, width, layout);
+      const Columns columns = ColumnsOf(font, *glyph);
+      const int width = columns.width;
+      const std::vector<uint8_t> bytes = GlyphBytesAt(font, *glyph, columns, layout);
       glyph_lines += BytesLine(bytes);
       if (options.comments) glyph_lines += "  # " + QuotedCharacter(entry.character);
       glyph_lines += "\n";

@@ -326,6 +326,23 @@ bool MatchesWritten(std::string_view text, std::initializer_list<std::string> wr
   return false;
 }
 
+namespace {
+constexpr std::string_view kPenColumnWord = ", pen at column ";
+}  // namespace
+
+std::string PenColumnWords(int origin) {
+  return origin == 0 ? std::string() : std::string(kPenColumnWord) + std::to_string(origin);
+}
+
+int PenColumnOf(std::string_view line) {
+  const size_t at = line.find(kPenColumnWord);
+  if (at == std::string_view::npos) return 0;
+  const char* start = line.data() + at + kPenColumnWord.size();
+  int column = 0;
+  const auto [end, error] = std::from_chars(start, line.data() + line.size(), column);
+  return error == std::errc() && end != start ? column : 0;
+}
+
 std::optional<int> NumberAfter(std::string_view line, std::string_view key, int most, size_t from) {
   const size_t at = line.find(key, from);
   if (at == std::string_view::npos) return std::nullopt;

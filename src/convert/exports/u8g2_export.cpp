@@ -147,10 +147,7 @@ bool ReadU8g2Export(std::string_view text, const ExportOptions& options, Font& f
   }
   // Each code of the range by its character; a character of no such code was not exported so.
   const std::vector<CharacterGlyph> index = CharacterIndex(read);
-  Font coded;
-  coded.cell = read.cell;
-  coded.ascent = read.ascent;
-  coded.own_advances = true;
+  Font coded = FontLike(read);
   size_t taken = 0;
   for (int code = options.first; code <= options.last; ++code) {
     Glyph glyph = EmptyGlyph(coded.cell, code);

@@ -414,7 +414,7 @@ bool U8g2GlyphsOf(const Font& font, U8g2Box box, std::vector<U8g2Glyph>& glyphs,
         glyph.height = ink.height;
         break;
       case U8g2Box::kHeight:
-        glyph.width = std::max(ink.Right(), std::clamp(source.advance, 0, cell.width));
+        glyph.width = std::max(ink.Right(), std::clamp(font.origin + source.advance, 0, cell.width));
         glyph.height = glyph.width > 0 ? cell.height : 0;
         break;
       case U8g2Box::kMonospace:
@@ -427,7 +427,8 @@ bool U8g2GlyphsOf(const Font& font, U8g2Box box, std::vector<U8g2Glyph>& glyphs,
         glyph.advance = tiles_width;
         break;
     }
-    glyph.x = left;
+    // From the pen; a font of tiles is drawn tile by tile from the cell's edge.
+    glyph.x = box == U8g2Box::kTiles ? left : left - font.origin;
     glyph.y = glyph.height == 0 ? 0 : font.ascent - top - glyph.height;
     problem = FirstOutside(U8g2Limit::kField, glyph.code,
                            {{"a width of", glyph.width, 0, kHighUnsigned},
@@ -453,6 +454,7 @@ bool U8g2FontBytes(const Font& font, U8g2Box box, std::vector<uint8_t>& bytes, U
   const bool tiles = box == U8g2Box::kTiles;
   facts.box_width = tiles ? (font.cell.width + 7) / 8 * 8 : font.cell.width;
   facts.box_height = tiles ? (font.cell.height + 7) / 8 * 8 : font.cell.height;
+  facts.box_x = tiles ? 0 : -font.origin;
   facts.box_y = font.ascent - facts.box_height;
   const std::vector<CharacterGlyph> index = CharacterIndex(font);
   const InkHeights upper_a = InkHeightsOf(font, index, 'A'), lower_g = InkHeightsOf(font, index, 'g'),
@@ -460,6 +462,7 @@ bool U8g2FontBytes(const Font& font, U8g2Box box, std::vector<uint8_t>& bytes, U
   problem = FirstOutside(U8g2Limit::kFontBox, 0,
                          {{"box width", facts.box_width, 0, kHighUnsigned},
                           {"box height", facts.box_height, 0, kHighUnsigned},
+                          {"box's x offset", facts.box_x, kLowSigned, kHighSigned},
                           {"box's y offset", facts.box_y, kLowSigned, kHighSigned},
                           {"ascent of 'A'", upper_a.ascent, kLowSigned, kHighSigned},
                           {"ascent of '('", parenthesis.ascent, kLowSigned, kHighSigned}});
@@ -936,6 +939,7 @@ bool FontOfU8g2Glyphs(const std::vector<U8g2Glyph>& glyphs, const U8g2Facts& fac
   Font read;
   read.cell = {right - left, top - bottom};
   read.ascent = top;
+  read.origin = -left;
   read.own_advances = true;
   read.glyphs.reserve(glyphs.size());
   for (const U8g2Glyph& glyph : glyphs) {

@@ -176,6 +176,7 @@ class Reader {
       if (!ReadBox(rest, keyword, font_box_)) return false;
       have_box_ = true;
       fit_.ascent = font_box_.y + font_box_.height;
+      fit_.origin = static_cast<int>(-font_box_.x);  // the box's left edge at column 0
       if (whole_ != nullptr) {
         fit_.cell = wanted_cell_.width > 0 ? wanted_cell_
                                            : CellSize{static_cast<int>(font_box_.width), static_cast<int>(font_box_.height)};
@@ -188,6 +189,7 @@ class Reader {
           return Fail(BdfError::kCellTooLarge);
         }
         whole_->cell = fit_.cell;  // the glyphs' pixels are laid out by it from the first on
+        whole_->origin = fit_.origin;
       }
     } else if (keyword == "STARTPROPERTIES") {
       if (!Number(rest, keyword, 0, kCountLimit, properties_declared_)) return false;
@@ -375,7 +377,7 @@ class Reader {
   void Ink(int64_t column, int64_t row) {
     const bool whole_glyph = whole_ != nullptr && code_ >= 0;
     if (targets_.empty() && !whole_glyph) return;
-    const int64_t x = glyph_box_.x + column - font_box_.x;
+    const int64_t x = glyph_box_.x + column;  // right of the pen
     const int64_t up = glyph_box_.y + glyph_box_.height - 1 - row;  // rows above the baseline
     int column_in_cell = 0, row_in_cell = 0;
     if (!CellPixel(fit_, x, up, column_in_cell, row_in_cell)) {
@@ -543,14 +545,14 @@ std::string BdfGlyph(const Font& font, const Glyph& glyph, uint32_t character, c
   advance = font.own_advances ? glyph.advance : width;
   if (proportional != nullptr) {
     box = InkBoxOf(font, glyph);
-    advance = ProportionalAdvance(box, proportional->spacing, proportional->space_width);
+    advance = ProportionalAdvance(FromPen(font, box), proportional->spacing, proportional->space_width);
   }
   // The baseline is under row ascent - 1: the bottom row of the box is that row minus y.
   const int y_offset = box.empty ? 0 : font.ascent - box.top - box.height;
   std::string text = "STARTCHAR " + BdfGlyphName(character) + "\nENCODING " + std::to_string(character) +
                      "\nSWIDTH " + std::to_string(advance * 72000 / (75 * height)) + " 0\nDWIDTH " +
                      std::to_string(advance) + " 0\nBBX " + std::to_string(box.width) + " " +
-                     std::to_string(box.height) + " " + std::to_string(box.left) + " " + std::to_string(y_offset) +
+                     std::to_string(box.height) + " " + std::to_string(box.left - font.origin) + " " + std::to_string(y_offset) +
                      "\nBITMAP\n";
   static constexpr char kHex[] = "0123456789ABCDEF";
   const size_t digits = static_cast<size_t>((box.width + 7) / 8) * 2;
@@ -613,7 +615,8 @@ std::string WriteBdfFont(const Font& font, std::string_view family, const BdfPro
       "FONT -Glimmerdot-" + name + "-Medium-R-Normal--" + pixels + "-" + points + "-75-75-" + spacing + "-" + average +
       "-" + registry + "-" + encoding + "\n"
       "SIZE " + pixels + " 75 75\n"
-      "FONTBOUNDINGBOX " + std::to_string(font.cell.width) + " " + pixels + " 0 " + std::to_string(-font.Descent()) + "\n"
+      "FONTBOUNDINGBOX " + std::to_string(font.cell.width) + " " + pixels + " " + std::to_string(-font.origin) + " " +
+      std::to_string(-font.Descent()) + "\n"
       "STARTPROPERTIES 17\n"
       "FOUNDRY \"Glimmerdot\"\n"
       "FAMILY_NAME \"" + name + "\"\n"

@@ -6,8 +6,9 @@
 
 bool CellPixel(const CellFit& fit, int64_t x, int64_t up, int& column, int& row) {
   const int64_t y = fit.place == CellPlace::kTop ? fit.ascent - 1 - up : BaselineAscent(fit.cell.height) - 1 - up;
-  if (x < 0 || x > fit.cell.width - 1 || y < 0 || y > fit.cell.height - 1) return false;
-  column = static_cast<int>(x);
+  const int64_t in_cell = x + fit.origin;
+  if (in_cell < 0 || in_cell > fit.cell.width - 1 || y < 0 || y > fit.cell.height - 1) return false;
+  column = static_cast<int>(in_cell);
   row = static_cast<int>(y);
   return true;
 }
@@ -60,11 +61,10 @@ std::string CellPlaceWords(CellPlace place, CellSize cell) {
 }
 
 Font PlaceFont(const Font& from, CellFit& fit) {
-  Font placed;
+  Font placed = FontLike(from);
   placed.cell = fit.cell;
   fit.ascent = from.ascent;
   placed.ascent = PlacedAscent(fit);
-  placed.own_advances = from.own_advances;
   placed.glyphs.reserve(from.glyphs.size());
   for (const Glyph& glyph : from.glyphs) {
     Glyph moved = EmptyGlyph(fit.cell, glyph.code);

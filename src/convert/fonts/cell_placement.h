@@ -28,13 +28,14 @@ struct CellFit {
   CellPlace place = CellPlace::kTop;
   bool clip = false;
   CellSize cell;               // the cell the ink goes into
+  int origin = 0;              // the pen's column in it
   int64_t ascent = 0;          // the font's rows above its baseline (kTop)
   int64_t first_outside = -1;  // the first code placed with ink outside the cell
   CodeSet cut;                 // every code 0..255 with ink outside the cell
   std::vector<int64_t> cut_codes;  // every code with ink outside the cell, in the order met
 };
 
-// The cell column and row of ink `x` pixels right of the glyph's origin and
+// The cell column and row of ink `x` pixels right of the glyph's pen and
 // `up` rows above the baseline (0: the row just above it); false when it
 // falls outside the cell.
 bool CellPixel(const CellFit& fit, int64_t x, int64_t up, int& column, int& row);

@@ -140,6 +140,7 @@ std::vector<std::string> FontNotes(const FontGlyphs& glyphs, const CellFit& fit,
 Font PlaceWholeFont(const FontWholeGlyphs& glyphs, CellFit& fit) {
   Font font;
   font.cell = fit.cell;
+  font.origin = fit.origin = glyphs.origin;
   fit.ascent = glyphs.ascent;
   font.ascent = PlacedAscent(fit);
   font.own_advances = true;

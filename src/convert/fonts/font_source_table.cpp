@@ -147,6 +147,11 @@ bool ReadFreeTypeSource(std::string_view bytes, const SourceRequest& request, Fo
                       " each way; a smaller --size, or --cell WxH";
     return false;
   }
+  if (glyphs.too_many_pixels) {
+    outcome.problem = ": at " + SizeWords(size) + " the glyphs' boxes take more than " +
+                      std::to_string(kMaxFontPixels) + " pixels in all, far beyond any cell; a smaller --size";
+    return false;
+  }
   if (!FontFits(glyphs.codes, fit.cell)) {
     outcome.problem = ": at " + SizeWords(size) + " the font is too large to hold: " +
                       FontTooLargeWords(glyphs.codes, fit.cell) + "; a smaller --size, or --cell WxH";

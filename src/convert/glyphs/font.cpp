@@ -11,6 +11,15 @@ std::string FontTooLargeWords(int64_t glyphs, CellSize cell) {
          std::to_string(kMaxFontPixels) + " pixels (or " + std::to_string(kMaxFontGlyphs) + " glyphs) in all";
 }
 
+Font FontLike(const Font& font) {
+  Font like;
+  like.cell = font.cell;
+  like.ascent = font.ascent;
+  like.own_advances = font.own_advances;
+  like.origin = font.origin;
+  return like;
+}
+
 Glyph EmptyGlyph(CellSize cell, int64_t code) {
   Glyph glyph;
   glyph.code = code;

@@ -56,6 +56,9 @@ inline bool FontFits(int64_t glyphs, CellSize cell) {
 // "more than 134217728 pixels in all (the font's 300000 glyphs of 20 x 30)".
 std::string FontTooLargeWords(int64_t glyphs, CellSize cell);
 
+// A font of the same cell, baseline, pen column and advances as `font`, with no glyphs.
+Font FontLike(const Font& font);
+
 // A glyph of the cell with no pixel on, advancing the cell's width.
 Glyph EmptyGlyph(CellSize cell, int64_t code);
 

@@ -115,7 +115,8 @@ TextPreviewError RenderFontText(const Font& font, std::string_view text, int sca
     for (const Glyph* glyph : lines[line]) {
       for (int y = 0; y < font.cell.height; ++y)
         for (int x = 0; x < font.cell.width; ++x)
-          if (GlyphPixel(font, *glyph, x, y)) Square(drawn, (pen + x) * scale, (top + y) * scale, scale, kPixelOnColour);
+          if (GlyphPixel(font, *glyph, x, y))
+            Square(drawn, (pen - font.origin + x) * scale, (top + y) * scale, scale, kPixelOnColour);
       pen += advance(glyph);
     }
   }

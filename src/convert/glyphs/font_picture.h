@@ -21,7 +21,8 @@ TextPreviewError RenderFontSheet(const Font& font, int scale, bool plain, RgbIma
                                  TextPreviewFacts& facts);
 
 // The lines of UTF-8 `text` (split at '\n'), each character drawn by the glyph
-// the font has for it, the picture as wide as the longest line's advances.
+// the font has for it at its pen (ink left of the first pen or right of the
+// last advance falls outside), the picture as wide as the longest line's advances.
 // kNotUtf8, kNothing, kTooLarge, kTooWide as RenderCodeLines; kMissingGlyph for a
 // character the font lacks (in facts.code, at facts.offset).
 TextPreviewError RenderFontText(const Font& font, std::string_view text, int scale, RgbImage& image,

@@ -122,6 +122,7 @@ TransformError ApplyOperation(Font& font, const GlyphOperation& op, const GlyphS
   if (turned != font.cell) {
     font.cell = turned;
     font.ascent = turned.height;  // a turned font's baseline is its bottom
+    font.origin = 0;
     if (!font.own_advances)
       for (Glyph& glyph : font.glyphs) glyph.advance = turned.width;
   }

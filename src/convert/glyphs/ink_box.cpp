@@ -36,3 +36,8 @@ InkBox InkBoxOf(const Font& font, const Glyph& glyph) {
 int ProportionalAdvance(const InkBox& box, int spacing, int space_width) {
   return box.empty ? space_width : box.Right() + spacing;
 }
+
+InkBox FromPen(const Font& font, InkBox box) {
+  box.left -= font.origin;
+  return box;
+}

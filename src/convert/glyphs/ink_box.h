@@ -16,6 +16,8 @@ struct InkBox {
 
 InkBox InkBoxOf(const GlyphSheet& sheet, int glyph);
 InkBox InkBoxOf(const Font& font, const Glyph& glyph);
+// The same box with its left edge counted from the glyph's pen, not the cell's edge.
+InkBox FromPen(const Font& font, InkBox box);
 
 // The pixels a proportional font moves on after the glyph: its ink's right
 // edge plus `spacing`, `space_width` for an empty glyph.

@@ -5,9 +5,10 @@
      U+0041 adv 6 box 5 7 at 0 2
      ......   (line_height rows of WIDTH pixels, '#' on; the glyph's box
      ..#...    starts at row (line_height - base_line) - box_h - ofs_y and
-     ...       column ofs_x)
+     ...       column PEN + ofs_x)
 
-   or "U+0041 none" when the font has no glyph for it, and "outside" in place
+   The first argument is WIDTH or WIDTH:PEN, the pen's column on the line (0
+   unless given). Or "U+0041 none" when the font has no glyph for it, and "outside" in place
    of the rows when the box leaves the line. */
 #include <stdio.h>
 #include <stdlib.h>
@@ -28,6 +29,8 @@ LV_FONT_DECLARE(FONT_NAME)
 int main(int argc, char **argv) {
   if (argc < 2) return 2;
   int width = atoi(argv[1]);
+  const char *colon = strchr(argv[1], ':');
+  int pen = colon ? atoi(colon + 1) : 0;
 #ifdef FONT_NAME
   const lv_font_t *drawn_font = &FONT_NAME;
 #else
@@ -51,13 +54,13 @@ int main(int argc, char **argv) {
     const uint8_t *bitmap = drawn_font->get_glyph_bitmap(drawn_font, (uint32_t)letter);
 #endif
     int top = (drawn_font->line_height - drawn_font->base_line) - g.box_h - g.ofs_y;
-    if (g.box_w > 0 && (top < 0 || top + g.box_h > drawn_font->line_height || g.ofs_x < 0 || g.ofs_x + g.box_w > width)) {
+    if (g.box_w > 0 && (top < 0 || top + g.box_h > drawn_font->line_height || pen + g.ofs_x < 0 || pen + g.ofs_x + g.box_w > width)) {
       printf("outside\n");
       continue;
     }
     for (int y = 0; y < drawn_font->line_height; y++) {
       for (int x = 0; x < width; x++) {
-        int bx = x - g.ofs_x, by = y - top;
+        int bx = x - pen - g.ofs_x, by = y - top;
         int on = 0;
         if (bitmap && bx >= 0 && bx < g.box_w && by >= 0 && by < g.box_h) {
           int bit = by * g.box_w + bx;

@@ -139,11 +139,11 @@ void StartPiece(int64_t top_up, int width, int height, FontBitmap& bitmap) {
 // Ink `x` pixels right of the origin and `up` rows above the baseline, set in
 // the piece, or counted as cut when it falls outside it.
 void SetInk(int64_t x, int64_t up, FontBitmap& bitmap) {
-  const int64_t row = bitmap.top - 1 - up;
-  if (x < 0 || x >= bitmap.width || row < 0 || row >= bitmap.rows)
+  const int64_t column = x - bitmap.left, row = bitmap.top - 1 - up;
+  if (column < 0 || column >= bitmap.width || row < 0 || row >= bitmap.rows)
     bitmap.cut = true;
   else
-    bitmap.ink[static_cast<size_t>(row * bitmap.width + x)] = 1;
+    bitmap.ink[static_cast<size_t>(row * bitmap.width + column)] = 1;
 }
 
 // The rendered glyph's ink put into the piece; any grey counts as ink from
@@ -227,6 +227,47 @@ bool KeepGlyph(FT_Library library, FT_GlyphSlot slot, int code, FontBitmap& bitm
   const FT_Error error = FT_Render_Glyph(slot, FT_RENDER_MODE_MONO);
   if (error != 0) return DrawFailed(code, error, problem);
   return CopyBitmap(library, slot, bitmap, problem);
+}
+
+// The loaded glyph of a whole font kept as its own box, so that the cell can
+// be made to hold it; a glyph whose box is larger than kMaxWholeSide either
+// way is kept only where it meets `piece` (the pen's columns of the cell).
+bool KeepWholeGlyph(FT_Library library, FT_GlyphSlot slot, int code, const FontBitmap& piece, FontBitmap& bitmap,
+                    std::string& problem) {
+  int64_t width = 0, rows = 0;
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE) OutlineBox(slot->outline, width, rows);
+  if (width > kMaxWholeSide || rows > kMaxWholeSide) {
+    bitmap = piece;
+    return KeepGlyph(library, slot, code, bitmap, problem);
+  }
+  const FT_Error error = FT_Render_Glyph(slot, FT_RENDER_MODE_MONO);
+  if (error != 0) return DrawFailed(code, error, problem);
+  const FT_Bitmap& source = slot->bitmap;
+  if (source.width > kMaxWholeSide || source.rows > kMaxWholeSide) {
+    bitmap = piece;
+  } else {
+    StartPiece(slot->bitmap_top - 1, static_cast<int>(source.width), static_cast<int>(source.rows), bitmap);
+    bitmap.left = slot->bitmap_left;
+  }
+  return CopyBitmap(library, slot, bitmap, problem);
+}
+
+// The pen's column in a cell that holds the ink of every glyph left of its
+// pen: as far right as the ink furthest left, at most `most`. Also the
+// furthest right any ink reaches from the pen.
+int PenColumn(const std::vector<FontCodeGlyph>& glyphs, int most, int64_t& rightmost) {
+  int64_t leftmost = 0;
+  rightmost = 0;
+  for (const FontCodeGlyph& glyph : glyphs) {
+    const FontBitmap& bitmap = glyph.bitmap;
+    for (int row = 0; row < bitmap.rows; ++row)
+      for (int x = 0; x < bitmap.width; ++x)
+        if (bitmap.ink[static_cast<size_t>(row * bitmap.width + x)] != 0) {
+          leftmost = std::min<int64_t>(leftmost, bitmap.left + x);
+          rightmost = std::max<int64_t>(rightmost, bitmap.left + x + 1);
+        }
+  }
+  return static_cast<int>(std::min<int64_t>(-leftmost, most));
 }
 
 // Face `face_index` at strike `strike` (or the outline at `ppem`), through
@@ -320,8 +361,10 @@ bool glimmerdot_render_whole_font(std::string_view bytes, int face_index, int st
   read.ascent = static_cast<int>((metrics.ascender + 63) >> 6);
   read.descent = static_cast<int>((-metrics.descender + 63) >> 6);
   read.max_advance = static_cast<int>((metrics.max_advance + 63) >> 6);
-  read.cell_width = cell.width > 0 ? cell.width : read.max_advance;
-  read.cell_height = cell.width > 0 ? cell.height : read.ascent + read.descent;
+  const bool own_cell = cell.width <= 0;
+  // The own cell is at least the widest advance wide; how much more is known once the glyphs are drawn.
+  read.cell_width = own_cell ? read.max_advance : cell.width;
+  read.cell_height = own_cell ? read.ascent + read.descent : cell.height;
   if (read.cell_width < 1 || read.cell_width > kFontWholeCellPixels || read.cell_height < 1 ||
       read.cell_height > kFontWholeCellPixels) {
     glyphs = std::move(read);
@@ -344,8 +387,12 @@ bool glimmerdot_render_whole_font(std::string_view bytes, int face_index, int st
     glyphs = std::move(read);
     return true;
   }
+  FontBitmap piece;
+  StartPiece(top_up, read.cell_width, read.cell_height, piece);
   const FT_Int32 load = FT_LOAD_TARGET_MONO | (strike >= 0 ? 0 : FT_LOAD_NO_BITMAP);
   read.glyphs.reserve(codes.size());
+  int64_t pixels = 0;
+  int widest = 1;
   for (const auto& [code, index] : codes) {
     const int shown = static_cast<int>(std::min<FT_ULong>(code, INT32_MAX));
     const FT_Error error = FT_Load_Glyph(face.get(), index, load);
@@ -353,10 +400,22 @@ bool glimmerdot_render_whole_font(std::string_view bytes, int face_index, int st
     FontCodeGlyph glyph;
     glyph.code = static_cast<uint32_t>(code);
     glyph.advance = static_cast<int>(std::clamp<FT_Pos>((face->glyph->advance.x + 32) >> 6, -32767, 32767));
-    StartPiece(top_up, read.cell_width, read.cell_height, glyph.bitmap);
-    if (!KeepGlyph(library.get(), face->glyph, shown, glyph.bitmap, problem)) return false;
+    widest = std::max(widest, glyph.advance);
+    if (!KeepWholeGlyph(library.get(), face->glyph, shown, piece, glyph.bitmap, problem)) return false;
+    // Glyphs whose boxes are far larger than their cell would be refused: none is kept past the bound.
+    pixels += static_cast<int64_t>(glyph.bitmap.width) * glyph.bitmap.rows;
+    if (pixels > most_pixels) {
+      read.too_many_pixels = true;
+      read.glyphs.clear();
+      glyphs = std::move(read);
+      return true;
+    }
     read.glyphs.push_back(std::move(glyph));
   }
+  int64_t rightmost = 0;
+  read.origin = PenColumn(read.glyphs, own_cell ? kFontWholeCellPixels : read.cell_width - 1, rightmost);
+  if (own_cell)
+    read.cell_width = static_cast<int>(std::min<int64_t>(std::max<int64_t>(widest, rightmost) + read.origin, 1 << 20));
   glyphs = std::move(read);
   return true;
 }
