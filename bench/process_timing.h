@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "file_helpers.h"
 #include "run_tool.h"
 
@@ -38,13 +40,35 @@ inline double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// The commands with each program named by its path, found on PATH once, so
+// that a peer named by its name alone (cat) is not timed searching PATH,
+// trying each folder before its own, while ours is started by its path.
+inline Commands FoundOnPath(Commands commands) {
+  const char* path = std::getenv("PATH");
+  for (std::vector<std::string>& args : commands) {
+    if (args[0].find('/') != std::string::npos || path == nullptr) continue;
+    std::string folders = path;
+    for (size_t start = 0; start <= folders.size();) {
+      const size_t end = std::min(folders.find(':', start), folders.size());
+      const std::string candidate = folders.substr(start, end - start) + "/" + args[0];
+      if (end > start && access(candidate.c_str(), X_OK) == 0) {
+        args[0] = candidate;
+        break;
+      }
+      start = end + 1;
+    }
+  }
+  return commands;
+}
+
 // The medians of `a` and `b`, run in turn `runs` times each.
 inline std::pair<double, double> Compare(const Commands& a, const Commands& b, const std::string& out,
                                          int runs = kRuns) {
+  const Commands found_a = FoundOnPath(a), found_b = FoundOnPath(b);
   std::vector<double> times_a, times_b;
   for (int run = 0; run < runs; ++run) {
-    times_a.push_back(TimeRun(a, out));
-    times_b.push_back(TimeRun(b, out));
+    times_a.push_back(TimeRun(found_a, out));
+    times_b.push_back(TimeRun(found_b, out));
   }
   return {Median(times_a), Median(times_b)};
 }

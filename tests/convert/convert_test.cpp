@@ -415,6 +415,11 @@ TEST(ConvertLibraries, OnlyTheCommandsThatNeedZlibLibpngOrFreeTypeLoadThem) {
     EXPECT_EQ(result.err.find("convert-freetype.so") != std::string::npos, c.freetype) << what;
     EXPECT_EQ(result.err.find("libfreetype.so") != std::string::npos, c.freetype) << what;
     EXPECT_EQ(result.err.find("libglib-2.0.so"), std::string::npos) << what;
+    // The program and the zlib and libpng module carry their own C++ runtime
+    // (loading the shared one cost a short command about half of cat's whole
+    // run again); FreeType's module links the shared one.
+    EXPECT_EQ(result.err.find("libstdc++.so") != std::string::npos, c.freetype) << what;
+    EXPECT_EQ(result.err.find("libgcc_s.so") != std::string::npos, c.freetype) << what;
   }
 }
 
