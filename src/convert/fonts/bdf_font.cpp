@@ -537,37 +537,37 @@ std::string WriteBdfFont(const TwoSheets& font, int count, const CodeTable& char
 
 namespace {
 
-// One glyph's STARTCHAR..ENDCHAR: the whole cell, or cut to its ink.
-std::string BdfGlyph(const Font& font, const Glyph& glyph, uint32_t character, const BdfProportional* proportional,
-                     int& advance) {
+// One glyph's STARTCHAR..ENDCHAR appended to `text`: the whole cell, or cut
+// to its ink where each glyph has an advance of its own (a font's own, or
+// made proportional).
+void AppendBdfGlyph(const Font& font, const Glyph& glyph, uint32_t character, const BdfProportional* proportional,
+                    int& advance, std::string& text) {
   const int width = font.cell.width, height = font.cell.height;
   InkBox box{false, 0, 0, width, height};
   advance = font.own_advances ? glyph.advance : width;
-  if (proportional != nullptr) {
-    box = InkBoxOf(font, glyph);
+  if (proportional != nullptr || font.own_advances) box = InkBoxOf(font, glyph);
+  if (proportional != nullptr)
     advance = ProportionalAdvance(FromPen(font, box), proportional->spacing, proportional->space_width);
-  }
   // The baseline is under row ascent - 1: the bottom row of the box is that row minus y.
   const int y_offset = box.empty ? 0 : font.ascent - box.top - box.height;
-  std::string text = "STARTCHAR " + BdfGlyphName(character) + "\nENCODING " + std::to_string(character) +
-                     "\nSWIDTH " + std::to_string(advance * 72000 / (75 * height)) + " 0\nDWIDTH " +
-                     std::to_string(advance) + " 0\nBBX " + std::to_string(box.width) + " " +
-                     std::to_string(box.height) + " " + std::to_string(box.left - font.origin) + " " + std::to_string(y_offset) +
-                     "\nBITMAP\n";
+  text += "STARTCHAR " + BdfGlyphName(character) + "\nENCODING " + std::to_string(character) + "\nSWIDTH " +
+          std::to_string(advance * 72000 / (75 * height)) + " 0\nDWIDTH " + std::to_string(advance) + " 0\nBBX " +
+          std::to_string(box.width) + " " + std::to_string(box.height) + " " + std::to_string(box.left - font.origin) +
+          " " + std::to_string(y_offset) + "\nBITMAP\n";
   static constexpr char kHex[] = "0123456789ABCDEF";
-  const size_t digits = static_cast<size_t>((box.width + 7) / 8) * 2;
-  std::string row;
+  // Each row as hex digits of four pixels, padded to whole bytes.
+  const int digits = (box.width + 7) / 8 * 2;
   for (int y = box.top; y < box.top + box.height; ++y) {
-    row.assign(digits, '0');
-    for (int x = 0; x < box.width; ++x)
-      if (GlyphPixel(font, glyph, box.left + x, y)) {
-        char& digit = row[static_cast<size_t>(x / 4)];
-        const int value = (digit <= '9' ? digit - '0' : digit - 'A' + 10) | 8 >> (x % 4);
-        digit = kHex[value];
-      }
-    text += row + "\n";
+    const uint8_t* pixels = glyph.pixels.data() + PixelIndex(font.cell, box.left, y);
+    for (int digit = 0; digit < digits; ++digit) {
+      int value = 0;
+      for (int bit = 0, x = digit * 4; bit < 4 && x < box.width; ++bit, ++x)
+        if (pixels[x] != 0) value |= 8 >> bit;
+      text += kHex[value];
+    }
+    text += '\n';
   }
-  return text + "ENDCHAR\n";
+  text += "ENDCHAR\n";
 }
 
 }  // namespace
@@ -579,6 +579,9 @@ std::string WriteBdfFont(const Font& font, std::string_view family, const BdfPro
   for (const Glyph& glyph : font.glyphs) has_characters = has_characters || !glyph.characters.empty();
   std::unordered_set<uint32_t> seen;
   std::string glyphs;
+  // About what each glyph takes: its lines of keywords and its rows of hex digits.
+  glyphs.reserve(font.glyphs.size() *
+                 (128 + static_cast<size_t>(font.cell.height) * static_cast<size_t>((font.cell.width + 7) / 8 * 2 + 1)));
   int64_t advances = 0, count = 0;
   bool monospace = proportional == nullptr;
   for (const Glyph& glyph : font.glyphs) {
@@ -593,7 +596,7 @@ std::string WriteBdfFont(const Font& font, std::string_view family, const BdfPro
     }
     for (uint32_t character : written) {
       int advance = 0;
-      glyphs += BdfGlyph(font, glyph, character, proportional, advance);
+      AppendBdfGlyph(font, glyph, character, proportional, advance, glyphs);
       monospace = monospace && advance == font.cell.width;
       advances += advance;
       ++count;

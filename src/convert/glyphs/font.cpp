@@ -116,10 +116,13 @@ std::vector<uint8_t> GlyphToBytes(const Font& font, const Glyph& glyph, GlyphLay
 
 void GlyphFromBytes(const Font& font, Glyph& glyph, GlyphLayout layout, std::span<const uint8_t> bytes) {
   const int width = font.cell.width;
+  // Row after row, as the pixels lie: a font of thousands of glyphs (a
+  // console font, Unifont) is read through here.
+  uint8_t* pixel = glyph.pixels.data();
   for (int y = 0; y < font.cell.height; ++y)
     for (int x = 0; x < width; ++x) {
       const BitPlace place = PixelPlace(layout, width, x, y);
-      SetGlyphPixel(font, glyph, x, y, (bytes[place.byte] >> place.bit & 1) != 0);
+      *pixel++ = static_cast<uint8_t>(bytes[place.byte] >> place.bit & 1);
     }
 }
 
