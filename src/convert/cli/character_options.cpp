@@ -107,15 +107,18 @@ std::vector<uint32_t> SelectionMembers(const CharacterSelection& selection) {
   return members;
 }
 
-bool ReadFontToSelect(const ConvertArgs& args, Font& font, const FontSourceInfo** source) {
+bool ReadFontToSelect(const ConvertArgs& args, Font& font, const FontSourceInfo** source,
+                      const std::vector<CodeSpan>& also) {
   std::string bytes;
-  return ReadInputBytes(args.inputs[0], bytes) && FontToSelectOfBytes(args, std::move(bytes), font, source);
+  return ReadInputBytes(args.inputs[0], bytes) && FontToSelectOfBytes(args, std::move(bytes), font, source, also);
 }
 
-bool FontToSelectOfBytes(const ConvertArgs& args, std::string bytes, Font& font, const FontSourceInfo** source) {
+bool FontToSelectOfBytes(const ConvertArgs& args, std::string bytes, Font& font, const FontSourceInfo** source,
+                         const std::vector<CodeSpan>& also) {
   if (!Selects(args)) return InputFontOfBytes(args, std::move(bytes), font, source);
   CharacterSelection selection;
   if (!ReadSelection(args, selection)) return false;
+  for (const CodeSpan& span : also) AddSpan(selection, span);
   const std::vector<uint32_t> members = SelectionMembers(selection);
   return InputFontOfBytes(args, std::move(bytes), font, source, &members);
 }

@@ -8,6 +8,7 @@
 
 #include "convert/cli/convert_args.h"
 #include "convert/fonts/font_source_table.h"
+#include "convert/glyphs/character_selection.h"
 #include "convert/glyphs/font.h"
 #include "convert/glyphs/two_sheets.h"
 
@@ -31,10 +32,13 @@ bool ReadSelection(const ConvertArgs& args, CharacterSelection& selection);
 std::vector<uint32_t> SelectionMembers(const CharacterSelection& selection);
 
 // ReadInputFont for a command that cuts the font to the selection: a font
-// drawn through FreeType draws its members alone, so a glyph not chosen can
-// neither fail nor cost. The font is not yet cut. False once the message is out.
-bool ReadFontToSelect(const ConvertArgs& args, Font& font, const FontSourceInfo** source);
-bool FontToSelectOfBytes(const ConvertArgs& args, std::string bytes, Font& font, const FontSourceInfo** source);
+// drawn through FreeType draws its members alone (and the codes of `also`,
+// which the command reads on the way), so a glyph not chosen can neither fail
+// nor cost. The font is not yet cut. False once the message is out.
+bool ReadFontToSelect(const ConvertArgs& args, Font& font, const FontSourceInfo** source,
+                      const std::vector<CodeSpan>& also = {});
+bool FontToSelectOfBytes(const ConvertArgs& args, std::string bytes, Font& font, const FontSourceInfo** source,
+                         const std::vector<CodeSpan>& also = {});
 
 // Cuts `font` to the selection; the members it lacks go into one note on
 // `source`. False once the message is out, when nothing is left.

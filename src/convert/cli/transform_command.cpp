@@ -11,7 +11,6 @@
 #include "convert/cli/io.h"
 #include "convert/cli/whole_number.h"
 #include "convert/cli/two_sheet_options.h"
-#include "convert/glyphs/character_selection.h"
 #include "convert/glyphs/glyph_list.h"
 #include "files/update_lock.h"
 
@@ -173,30 +172,17 @@ bool FinishTransform(ConvertArgs& args, std::string& problem) {
   return false;
 }
 
-namespace {
-
-// The glyphs the operations may touch: with a selection, a font drawn
-// through FreeType draws its members and the glyphs a copy reads, so a
-// glyph neither needs can neither fail nor cost.
-bool ReadTransformedFont(const ConvertArgs& args, Font& font) {
-  if (!Selects(args)) return ReadInputFont(args, font);
-  CharacterSelection selection;
-  if (!ReadSelection(args, selection)) return false;
-  for (const GlyphOperation& op : args.operations)
-    if (op.kind == TransformKind::kCopy)
-      AddSpan(selection, {static_cast<uint32_t>(op.first), static_cast<uint32_t>(op.last)});
-  const std::vector<uint32_t> members = SelectionMembers(selection);
-  return ReadInputFont(args, font, nullptr, &members);
-}
-
-}  // namespace
-
 // The font is read whole before anything is written, so -o may name the input;
 // the lock makes two such edits of one font at once follow each other.
 int RunTransform(const ConvertArgs& args) {
   const UpdateLock lock = LockForUpdate(args.output);
+  // With a selection, a font drawn through FreeType draws the chosen glyphs and those a copy reads.
+  std::vector<CodeSpan> copied;
+  for (const GlyphOperation& op : args.operations)
+    if (op.kind == TransformKind::kCopy)
+      copied.push_back({static_cast<uint32_t>(op.first), static_cast<uint32_t>(op.last)});
   Font font;
-  if (!ReadTransformedFont(args, font)) return kExitBad;
+  if (!ReadFontToSelect(args, font, nullptr, copied)) return kExitBad;
   // The word reader has checked every operation, so each one runs but a
   // quarter turn of a cell that is not square on some glyphs.
   for (const GlyphOperation& op : args.operations)

@@ -307,7 +307,8 @@ bool FontOfLvglTables(const LvglTables& tables, CellSize cell, Font& font, std::
     glyph.advance = described.adv_w / 16;
     const int top = ascent - described.box_h - described.ofs_y;
     const size_t bits = static_cast<size_t>(described.box_w) * static_cast<size_t>(described.box_h);
-    if (described.box_w < 0 || described.box_h < 0 || left < 0 || left + described.box_w > cell.width || top < 0 || top + described.box_h > cell.height ||
+    if (described.box_w < 0 || described.box_h < 0 || left < 0 || left + described.box_w > cell.width || top < 0 ||
+        top + described.box_h > cell.height ||
         described.bitmap_index + (bits + 7) / 8 > tables.bitmap.size()) {
       problem = QuotedCharacter(characters[id].front()) + ": a box of " + std::to_string(described.box_w) + " x " +
                 std::to_string(described.box_h) + " at " + std::to_string(described.ofs_x) + ", " +
