@@ -359,6 +359,33 @@ TEST(ConvertAnyCell, ATrueTypeFontAtSixteenPixelsIsWhatFreeTypeDraws) {
   EXPECT_EQ(image.height, 19);
 }
 
+// In a --cell of the user's, the pen goes right only as far as leaves room
+// for the ink right of a pen: DejaVu Sans has combining marks far left of
+// their pens, which put the pen at column 12 of 14 and cut every letter.
+TEST(ConvertAnyCell, ATrueTypeFontInAGivenCellKeepsTheLettersThatFitFromThePen) {
+  ASSERT_TRUE(Exists(kDejaVuSans)) << "fonts-dejavu-core is not installed";
+  TempDir dir;
+  const RunResult run =
+      Convert({"to-bdf", kDejaVuSans, "--size", "12", "--cell", "14x16", "--clip", "-o", dir / "cell.bdf"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const FreeTypeFont outline(kDejaVuSans, 12), written(dir / "cell.bdf");
+  ASSERT_TRUE(written.Opened());
+  int whole = 0;
+  for (uint32_t character = '!'; character <= '~'; ++character) {
+    std::set<std::pair<int, int>> want, got;
+    int want_advance = 0, got_advance = 0;
+    ASSERT_TRUE(outline.Ink(character, want, want_advance));
+    ASSERT_TRUE(written.Ink(character, got, got_advance));
+    EXPECT_EQ(got_advance, want_advance);
+    bool fits = true;  // within the cell with the pen at its left edge
+    for (const auto& [x, y] : want) fits = fits && x >= 0 && x < 14 && y >= 0 && y < 16;
+    if (!fits) continue;
+    EXPECT_EQ(got, want) << static_cast<char>(character);
+    ++whole;
+  }
+  EXPECT_GT(whole, 80);
+}
+
 // transform of a chosen part of a TrueType font draws only what it needs:
 // the chosen characters and those a copy reads (the whole of DejaVu Sans
 // has accents above its ascent, which would refuse it).

@@ -253,9 +253,12 @@ bool KeepWholeGlyph(FT_Library library, FT_GlyphSlot slot, int code, const FontB
 }
 
 // The pen's column in a cell that holds the ink of every glyph left of its
-// pen: as far right as the ink furthest left, at most `most`. Also the
-// furthest right any ink reaches from the pen.
-int PenColumn(const std::vector<FontCodeGlyph>& glyphs, int most, int64_t& rightmost) {
+// pen: as far right as the ink furthest left, at most `most`; in a cell of
+// `width` (0: the cell is made to fit), no further than leaves room for the
+// ink furthest right of a pen, which most glyphs have (a combining mark far
+// left of its pen would push every letter out). Also the furthest right any
+// ink reaches from the pen.
+int PenColumn(const std::vector<FontCodeGlyph>& glyphs, int most, int width, int64_t& rightmost) {
   int64_t leftmost = 0;
   rightmost = 0;
   for (const FontCodeGlyph& glyph : glyphs) {
@@ -267,6 +270,7 @@ int PenColumn(const std::vector<FontCodeGlyph>& glyphs, int most, int64_t& right
           rightmost = std::max<int64_t>(rightmost, bitmap.left + x + 1);
         }
   }
+  if (width > 0) most = static_cast<int>(std::min<int64_t>(most, std::max<int64_t>(0, width - rightmost)));
   return static_cast<int>(std::min<int64_t>(-leftmost, most));
 }
 
@@ -413,7 +417,8 @@ bool glimmerdot_render_whole_font(std::string_view bytes, int face_index, int st
     read.glyphs.push_back(std::move(glyph));
   }
   int64_t rightmost = 0;
-  read.origin = PenColumn(read.glyphs, own_cell ? kFontWholeCellPixels : read.cell_width - 1, rightmost);
+  read.origin = PenColumn(read.glyphs, own_cell ? kFontWholeCellPixels : read.cell_width - 1,
+                          own_cell ? 0 : read.cell_width, rightmost);
   if (own_cell)
     read.cell_width = static_cast<int>(std::min<int64_t>(std::max<int64_t>(widest, rightmost) + read.origin, 1 << 20));
   glyphs = std::move(read);
