@@ -386,6 +386,32 @@ TEST(ConvertAnyCell, ATrueTypeFontInAGivenCellKeepsTheLettersThatFitFromThePen) 
   EXPECT_GT(whole, 80);
 }
 
+// check of each export of a font whose pen is at column 1 of its cell (DejaVu
+// Sans's, for the ink of 'j' left of its pen) when none of the exported
+// glyphs has ink left of its pen: LVGL's offsets and a MicroPython module
+// hold no pen column, so their reader puts the pen at column 0, and check
+// compares each glyph from its pen.
+TEST(ConvertAnyCell, CheckPassesOnEachExportOfAFontWithThePenInsideItsCell) {
+  ASSERT_TRUE(Exists(kDejaVuSans)) << "fonts-dejavu-core is not installed";
+  TempDir dir;
+  ASSERT_EQ(Convert({"to-bdf", kDejaVuSans, "--size", "16", "--codes", "32-126", "-o", dir / "ascii.bdf"}).status, 0);
+  const RunResult cut = Convert({"to-bdf", dir / "ascii.bdf", "--codes", "65-73", "-o", dir / "a-i.bdf"});
+  ASSERT_EQ(cut.status, 0) << cut.err;
+  ASSERT_NE(ReadWholeFile(dir / "a-i.bdf").find("\nFONTBOUNDINGBOX 18 19 -1 -4\n"), std::string::npos);
+  for (const char* format : {"gfx", "u8g2", "lvgl", "lvgl-bin", "micropython"}) {
+    SCOPED_TRACE(format);
+    const std::vector<std::string> options = {"--format", format, "--layout", "rows", "--range", "65-73"};
+    std::vector<std::string> words = {"export", dir / "a-i.bdf", "-o", dir / "export"};
+    words.insert(words.end(), options.begin(), options.end());
+    const RunResult exported = Convert(words);
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    words = {"check", dir / "a-i.bdf", dir / "export"};
+    words.insert(words.end(), options.begin(), options.end());
+    const RunResult checked = Convert(words);
+    EXPECT_EQ(checked.status, 0) << checked.err << checked.out.substr(0, 600);
+  }
+}
+
 // transform of a chosen part of a TrueType font draws only what it needs:
 // the chosen characters and those a copy reads (the whole of DejaVu Sans
 // has accents above its ascent, which would refuse it).

@@ -89,18 +89,51 @@ ExportOptions SelectedOptions(const ConvertArgs& args, const Font& font) {
   return options;
 }
 
-// check's verdict on the font and the glyphs read from its export `text`:
-// exit 0 when they match; else every differing glyph's pictures, exit 1.
-int CompareWithExport(const ConvertArgs& args, const Font& font, const Font& exported, const std::string& text) {
+// The glyphs of `font` moved so that its pen lies at column `origin`: an
+// export holds offsets from the pen, and those of LVGL and MicroPython no
+// pen column, so their reader puts the pen where the ink needs it, not
+// always where the font has it. The codes of the glyphs whose ink would
+// leave the cell, left where they were, go into `unmoved`.
+Font AtPenColumn(const Font& font, int origin, std::vector<int64_t>& unmoved) {
+  if (font.origin == origin) return font;
+  Font moved = FontLike(font);
+  moved.origin = origin;
+  const int by = origin - font.origin;
+  for (const Glyph& glyph : font.glyphs) {
+    Glyph shifted = glyph;
+    std::fill(shifted.pixels.begin(), shifted.pixels.end(), 0);
+    bool inside = true;
+    for (int y = 0; y < font.cell.height; ++y)
+      for (int x = 0; x < font.cell.width; ++x)
+        if (GlyphPixel(font, glyph, x, y)) {
+          if (x + by < 0 || x + by >= font.cell.width)
+            inside = false;
+          else
+            SetGlyphPixel(font, shifted, x + by, y, true);
+        }
+    if (!inside) unmoved.push_back(glyph.code);
+    moved.glyphs.push_back(inside ? std::move(shifted) : glyph);
+  }
+  return moved;
+}
+
+// check's verdict on the font and the glyphs read from its export `text`,
+// each from its pen: exit 0 when they match; else every differing glyph's
+// pictures, exit 1.
+int CompareWithExport(const ConvertArgs& args, const Font& font, const Font& read, const std::string& text) {
   const std::string& font_path = args.inputs[0];
   const std::string& file_path = args.inputs[1];
-  if (font.cell != exported.cell)
-    return Fail(NameOf(file_path) + " holds glyphs of " + CellWords(exported.cell) + ", and " + NameOf(font_path) +
+  if (font.cell != read.cell)
+    return Fail(NameOf(file_path) + " holds glyphs of " + CellWords(read.cell) + ", and " + NameOf(font_path) +
                 " is a font of " + CellWords(font.cell) + ": check the export against the font it was written from");
+  std::vector<int64_t> unmoved;
+  const Font exported = AtPenColumn(read, font.origin, unmoved);
   const ExportOptions& options = args.export_options;
   std::vector<int> differing;
   for (int n = options.first; n <= options.last; ++n)
-    if (CodeBytes(font, n, GlyphLayout::kRows) != CodeBytes(exported, n, GlyphLayout::kRows)) differing.push_back(n);
+    if (CodeBytes(font, n, GlyphLayout::kRows) != CodeBytes(exported, n, GlyphLayout::kRows) ||
+        std::find(unmoved.begin(), unmoved.end(), n) != unmoved.end())
+      differing.push_back(n);
   if (differing.empty()) return kExitOk;
   // Each glyph's number and character, then the font's picture beside the file's,
   // the heading as wide as a picture ("font" at least).
