@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <tuple>
 
 #include "convert/exports/u8g2_font.h"
 #include "convert_run.h"
@@ -471,6 +472,33 @@ TEST(U8g2Source, AnExportReadBackIsItsSource) {
   EXPECT_NE(info.out.find("glyphs of 9 x 15\n  take it with: glimmerdot-convert to-bdf "), std::string::npos) << info.out;
   EXPECT_EQ(Convert({"export", dir / "font.c", "--format", "gfx", "-o", dir / "font.h"}).status, 0);
   EXPECT_EQ(Convert({"render", dir / "font.c", "--text", "Hello", "-o", dir / "hello.png"}).status, 0);
+}
+
+// A BDF whose FONTBOUNDINGBOX puts the pen outside the cell, left of it (x
+// offset 3) or right of it (-10, a font of marks drawn left of their pens):
+// its u8g2 export in each box passes check, and read back is the BDF.
+TEST(U8g2Source, AFontWhosePenLiesOutsideItsCellReadsBackAsItIs) {
+  TempDir dir;
+  for (const auto& [what, box, bbx] : {std::tuple{"pen left of the cell", "6 8 3 -1", "4 4 3 0"},
+                                       std::tuple{"pen right of the cell", "4 8 -10 -1", "4 4 -10 0"}}) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(WriteWholeFile(dir / "pen.bdf", std::string("STARTFONT 2.1\nFONT pen\nSIZE 8 75 75\nFONTBOUNDINGBOX ") +
+                                                    box + "\nSTARTPROPERTIES 2\nCHARSET_REGISTRY \"ISO10646\"\n"
+                                                    "CHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS 1\nSTARTCHAR A\nENCODING 65\nSWIDTH 500 0\n"
+                                                    "DWIDTH 6 0\nBBX " + bbx + "\nBITMAP\nF0\n90\n90\nF0\nENDCHAR\nENDFONT\n"));
+    ASSERT_EQ(Convert({"to-bdf", dir / "pen.bdf", "-o", dir / "source.bdf"}).status, 0);
+    for (const char* mode : {"t", "h", "m"}) {
+      SCOPED_TRACE(mode);
+      const RunResult exported =
+          Convert({"export", dir / "pen.bdf", "--format", "u8g2", "--box", mode, "-o", dir / "font.c"});
+      ASSERT_EQ(exported.status, 0) << exported.err;
+      const RunResult checked = Convert({"check", dir / "pen.bdf", dir / "font.c", "--format", "u8g2"});
+      EXPECT_EQ(checked.status, 0) << checked.err;
+      const RunResult back = Convert({"to-bdf", dir / "font.c", "-o", dir / "back.bdf"});
+      ASSERT_EQ(back.status, 0) << back.err;
+      EXPECT_EQ(BdfBody(ReadWholeFile(dir / "back.bdf")), BdfBody(ReadWholeFile(dir / "source.bdf")));
+    }
+  }
 }
 
 // A hostile u8g2 file as a source is refused at its file, line, column and byte.

@@ -920,8 +920,10 @@ bool ReadU8g2Glyphs(std::span<const uint8_t> bytes, std::vector<U8g2Glyph>& glyp
 
 bool FontOfU8g2Glyphs(const std::vector<U8g2Glyph>& glyphs, const U8g2Facts& facts, Font& font,
                       U8g2ReadError& error) {
-  // Columns from the pen on, rows above the baseline: the cell's edges.
-  int left = std::min(0, facts.box_x), right = std::max(0, facts.box_x + facts.box_width);
+  // Columns from the pen on, rows above the baseline: the cell's edges. The
+  // columns are the font's box, as export writes the cell, even where the
+  // pen lies outside it (a BDF whose FONTBOUNDINGBOX starts right of it).
+  int left = facts.box_x, right = facts.box_x + facts.box_width;
   int top = std::max(0, facts.box_y + facts.box_height), bottom = std::min(0, facts.box_y);
   for (const U8g2Glyph& glyph : glyphs) {
     if (glyph.pixels.empty()) continue;
