@@ -267,22 +267,28 @@ RunWidths ChooseRunWidths(const std::vector<U8g2Glyph>& glyphs, const std::vecto
     const uint32_t most_zeros_held = (1u << zero_bits) - 1, most_ones_held = (1u << one_bits) - 1;
     const size_t pair_bits = static_cast<size_t>(zero_bits + one_bits + 1);
     size_t total = 0, longest = 0, longest_glyph = 0;
-    for (size_t n = 0; n < glyphs.size(); ++n) {
-      size_t bits = 0;
-      if (unsplit[n].most_zeros <= most_zeros_held && unsplit[n].most_ones <= most_ones_held) {
-        bits = unsplit[n].new_pairs * pair_bits + (unsplit[n].pairs - unsplit[n].new_pairs);
-      } else {
+    // The least the glyphs still to count take: once the total and that pass
+    // a best font that fits, this pair cannot be better.
+    size_t least_left = candidate.least;
+    bool beaten = false;
+    for (size_t n = 0; n < glyphs.size() && !beaten; ++n) {
+      const size_t unsplit_bits = unsplit[n].new_pairs * pair_bits + (unsplit[n].pairs - unsplit[n].new_pairs);
+      size_t bits = unsplit_bits;
+      if (unsplit[n].most_zeros > most_zeros_held || unsplit[n].most_ones > most_ones_held) {
         RunBitCount count{pair_bits};
         SplitRuns(std::span(runs).subspan(starts[n], starts[n + 1] - starts[n]), zero_bits, one_bits, count);
         bits = count.bits;
       }
       const size_t record = record_of(n, bits);
       total += record;
+      least_left -= record_of(n, unsplit_bits);
       if (record > longest) {
         longest = record;
         longest_glyph = n;
       }
+      beaten = any && best.fits && total + least_left > best_total;
     }
+    if (beaten) continue;
     // Of two fonts of one size, the one of the narrower zero runs, then one runs.
     const bool fits = longest <= static_cast<size_t>(kU8g2MaxRecord);
     const bool smaller = total < best_total ||
