@@ -267,6 +267,11 @@ TEST(AnyCellExport, GfxStandsOnTheFontsBaselineAndAdvancesByItsOwnAdvances) {
   EXPECT_EQ(read.origin, 3);
   EXPECT_EQ(read.glyphs[0].pixels, font.glyphs[0].pixels);
   EXPECT_TRUE(HeaderOptions(gfx, left, options).has_value());
+  // A pen column far beyond any cell, with an x offset that would take it past an int, is no export.
+  std::string beyond = left;
+  beyond.replace(beyond.find("pen at column 3"), 15, "pen at column 2147483647");
+  beyond.replace(beyond.find("  { 0, 4, 18, 11, -1, -15 },"), 28, "  { 0, 4, 18, 11, 1, -15 },");
+  EXPECT_FALSE(ReadExport(gfx, beyond, options, read, error));
 }
 
 // A MicroPython font has no offsets: a glyph is drawn at its pen and moves

@@ -89,34 +89,6 @@ ExportOptions SelectedOptions(const ConvertArgs& args, const Font& font) {
   return options;
 }
 
-// The glyphs of `font` moved so that its pen lies at column `origin`: an
-// export holds offsets from the pen, and those of LVGL and MicroPython no
-// pen column, so their reader puts the pen where the ink needs it, not
-// always where the font has it. The codes of the glyphs whose ink would
-// leave the cell, left where they were, go into `unmoved`.
-Font AtPenColumn(const Font& font, int origin, std::vector<int64_t>& unmoved) {
-  if (font.origin == origin) return font;
-  Font moved = FontLike(font);
-  moved.origin = origin;
-  const int by = origin - font.origin;
-  for (const Glyph& glyph : font.glyphs) {
-    Glyph shifted = glyph;
-    std::fill(shifted.pixels.begin(), shifted.pixels.end(), 0);
-    bool inside = true;
-    for (int y = 0; y < font.cell.height; ++y)
-      for (int x = 0; x < font.cell.width; ++x)
-        if (GlyphPixel(font, glyph, x, y)) {
-          if (x + by < 0 || x + by >= font.cell.width)
-            inside = false;
-          else
-            SetGlyphPixel(font, shifted, x + by, y, true);
-        }
-    if (!inside) unmoved.push_back(glyph.code);
-    moved.glyphs.push_back(inside ? std::move(shifted) : glyph);
-  }
-  return moved;
-}
-
 // check's verdict on the font and the glyphs read from its export `text`,
 // each from its pen: exit 0 when they match; else every differing glyph's
 // pictures, exit 1.

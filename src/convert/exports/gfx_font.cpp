@@ -178,14 +178,14 @@ bool ReadGfx(std::string_view text, const ExportOptions& options, Font& font, Ex
     glyph.advance = advance;
     // A box that does not lie in the cell cannot be what export wrote: the
     // comparison below says where.
-    const int left = x_offset + read.origin;
+    const int64_t left = int64_t{x_offset} + read.origin;
     if (width < 0 || width > cell.width || height < 0 || height > cell.height || left < 0 ||
         left > cell.width - width || y_offset < -read.ascent || y_offset > cell.height - read.ascent - height)
       continue;
     for (int i = 0; i < width * height; ++i) {
       const size_t byte = offset + static_cast<size_t>(i / 8);
       if (byte < bitmap.size() && (bitmap[byte] & 0x80 >> i % 8) != 0)
-        SetGlyphPixel(read, glyph, left + i % width, read.ascent + y_offset + i / width, true);
+        SetGlyphPixel(read, glyph, static_cast<int>(left) + i % width, read.ascent + y_offset + i / width, true);
     }
   }
   ExportOptions as_read = options;

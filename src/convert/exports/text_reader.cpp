@@ -328,6 +328,7 @@ bool MatchesWritten(std::string_view text, std::initializer_list<std::string> wr
 
 namespace {
 constexpr std::string_view kPenColumnWord = ", pen at column ";
+constexpr int kMaxPenColumn = 1 << 16;
 }  // namespace
 
 std::string PenColumnWords(int origin) {
@@ -340,7 +341,8 @@ int PenColumnOf(std::string_view line) {
   const char* start = line.data() + at + kPenColumnWord.size();
   int column = 0;
   const auto [end, error] = std::from_chars(start, line.data() + line.size(), column);
-  return error == std::errc() && end != start ? column : 0;
+  // A column far beyond any cell is no export's: such a line says none.
+  return error == std::errc() && end != start && column >= -kMaxPenColumn && column <= kMaxPenColumn ? column : 0;
 }
 
 std::optional<int> NumberAfter(std::string_view line, std::string_view key, int most, size_t from) {

@@ -20,6 +20,29 @@ Font FontLike(const Font& font) {
   return like;
 }
 
+Font AtPenColumn(const Font& font, int origin, std::vector<int64_t>& unmoved) {
+  if (font.origin == origin) return font;
+  Font moved = FontLike(font);
+  moved.origin = origin;
+  const int by = origin - font.origin;
+  for (const Glyph& glyph : font.glyphs) {
+    Glyph shifted = glyph;
+    std::fill(shifted.pixels.begin(), shifted.pixels.end(), 0);
+    bool inside = true;
+    for (int y = 0; y < font.cell.height; ++y)
+      for (int x = 0; x < font.cell.width; ++x)
+        if (GlyphPixel(font, glyph, x, y)) {
+          if (x + by < 0 || x + by >= font.cell.width)
+            inside = false;
+          else
+            SetGlyphPixel(font, shifted, x + by, y, true);
+        }
+    if (!inside) unmoved.push_back(glyph.code);
+    moved.glyphs.push_back(inside ? std::move(shifted) : glyph);
+  }
+  return moved;
+}
+
 Glyph EmptyGlyph(CellSize cell, int64_t code) {
   Glyph glyph;
   glyph.code = code;

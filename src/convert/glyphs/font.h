@@ -59,6 +59,13 @@ std::string FontTooLargeWords(int64_t glyphs, CellSize cell);
 // A font of the same cell, baseline, pen column and advances as `font`, with no glyphs.
 Font FontLike(const Font& font);
 
+// The glyphs of `font` moved so that its pen lies at column `origin` of the
+// same cell: an export holds offsets from the pen, and those of LVGL and
+// MicroPython no pen column, so their readers put the pen where the ink needs
+// it, not always where the font had it. The codes of the glyphs whose ink
+// would leave the cell, left where they were, go into `unmoved`.
+Font AtPenColumn(const Font& font, int origin, std::vector<int64_t>& unmoved);
+
 // A glyph of the cell with no pixel on, advancing the cell's width.
 Glyph EmptyGlyph(CellSize cell, int64_t code);
 
