@@ -1,7 +1,8 @@
 // Reading any bytes as an export in any format, layout and range of the
 // table (chosen by the first two bytes): a file that is taken gives a sheet
 // whose own export is taken again and gives the same sheet, and a refusal
-// names a place in a text in words harmless on a terminal.
+// names a place in a text in words harmless on a terminal; a format of a
+// source's own font read by character too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -37,5 +38,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (error.kind == ExportError::kNone || !HarmlessMessage(DescribeExportError(error), 1000)) std::abort();
   if (format.text && (error.line < 1 || error.column < 1)) std::abort();
+  // As a source's own font, by character, as check and info read it: a font
+  // that export writes again as the same text, or a refusal in words.
+  if (format.by_character) {
+    ExportOptions own = options;
+    own.by_character = true;
+    own.by_code_character = (data[1] & 0x40) != 0;
+    own.cell = {1 + data[1] % 24, 1 + data[1] / 4 % 32};
+    Font font;
+    if (ReadExport(format, text, own, font, error)) {
+      if (WriteExport(format, font, own) != text && !format.text) std::abort();
+    } else if (error.kind == ExportError::kNone) {
+      std::abort();
+    }
+  }
   return 0;
 }

@@ -412,6 +412,25 @@ TEST(ConvertAnyCell, CheckPassesOnEachExportOfAFontWithThePenInsideItsCell) {
   }
 }
 
+// check of an export against the X11 font it came from, in the formats that
+// take a source's own glyphs by character: the font as export takes it
+// (u8g2's codes 32..255, every character for the others), and a bolder font
+// differs.
+TEST(ConvertAnyCell, CheckComparesAnExportByCharacterWithItsOwnSource) {
+  const std::string font = kMiscFonts + "6x13.pcf.gz", bold = kMiscFonts + "6x13B.pcf.gz";
+  ASSERT_TRUE(Exists(font) && Exists(bold)) << "xfonts-base is not installed";
+  TempDir dir;
+  for (const char* format : {"u8g2", "micropython", "lvgl"}) {
+    SCOPED_TRACE(format);
+    ASSERT_EQ(Convert({"export", font, "--format", format, "-o", dir / "export"}).status, 0);
+    const RunResult same = Convert({"check", font, dir / "export", "--format", format});
+    EXPECT_EQ(same.status, 0) << same.err;
+    const RunResult differs = Convert({"check", bold, dir / "export", "--format", format});
+    EXPECT_EQ(differs.status, 1) << differs.err;
+    EXPECT_NE(differs.err.find("glyphs differ"), std::string::npos) << differs.err;
+  }
+}
+
 // transform of a chosen part of a TrueType font draws only what it needs:
 // the chosen characters and those a copy reads (the whole of DejaVu Sans
 // has accents above its ascent, which would refuse it).

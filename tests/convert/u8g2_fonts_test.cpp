@@ -298,20 +298,6 @@ TEST(U8g2Export, ImportAndCheckReadItBackInEveryBox) {
   }
 }
 
-// check of a u8g2 export against the X11 font it came from: the font as
-// export takes it (codes 32..255 by character), and a bolder font differs.
-TEST(U8g2RealFonts, CheckComparesAnExportWithItsOwnSourceByCharacter) {
-  const std::string font = kMiscFonts + "6x13.pcf.gz", bold = kMiscFonts + "6x13B.pcf.gz";
-  if (!Exists(font) || !Exists(bold)) GTEST_SKIP() << "xfonts-base is not installed";
-  TempDir dir;
-  ASSERT_EQ(Convert({"export", font, "--format", "u8g2", "-o", dir / "font.c"}).status, 0);
-  const RunResult same = Convert({"check", font, dir / "font.c", "--format", "u8g2"});
-  EXPECT_EQ(same.status, 0) << same.err;
-  const RunResult differs = Convert({"check", bold, dir / "font.c", "--format", "u8g2"});
-  EXPECT_EQ(differs.status, 1) << differs.err;
-  EXPECT_NE(differs.err.find("glyphs differ"), std::string::npos) << differs.err;
-}
-
 // The u8g2 export of a random .chr of `seed`: its text and its font.
 struct Exported {
   RunResult run;

@@ -68,7 +68,7 @@ constexpr FormatInfo kFormats[] = {
      .consumer = "a MicroPython font module for its display drivers and Writer\n"
                  "(columns, rows or rows-lsb)",
      .layouts = "columns rows rows-lsb", .write = WriteMicroPython, .read = ReadMicroPython,
-     .header = MicroPythonHeaderLine, .by_character = true},
+     .header = MicroPythonHeaderLine, .by_character = true, .checks_by_character = true},
     {.name = "u8g2",
      .consumer = "u8g2's own font format, for u8g2.setFont and drawUTF8: a compressed\n"
                  "C string in flash, each glyph by its character (--box t, h, m or 8;\n"

@@ -278,6 +278,8 @@ int ReturnedNumber(std::string_view text, std::string_view name, int otherwise) 
 // The glyphs of a module by character back at the codes of the range whose
 // characters they are (the code itself without by_code_character), in `read`'s cell.
 void ReadByCharacter(std::string_view text, const ExportOptions& options, Font& read) {
+  // The codes of a range stand for their code page's characters; a source's own font's glyphs are their characters.
+  const bool code_characters = options.by_code_character && !options.by_character;
   std::vector<uint8_t> data;
   for (const std::vector<uint8_t>& line : TupleLines(text, kDataStart)) data.insert(data.end(), line.begin(), line.end());
   read.ascent = std::clamp(ReturnedNumber(text, "baseline", read.ascent), 0, read.cell.height);
@@ -287,8 +289,13 @@ void ReadByCharacter(std::string_view text, const ExportOptions& options, Font& 
     const int width = entry[3];
     const size_t size = BitmapBytes(options.layout, width, read.cell.height);
     if (offset > data.size() || data.size() - offset < size) return;
+    // A source's own font holds a glyph for each character of the index.
+    if (options.by_character) {
+      read.glyphs.push_back(EmptyGlyph(read.cell, character));
+      read.glyphs.back().characters = {character};
+    }
     for (Glyph& glyph : read.glyphs) {
-      const int32_t wanted = options.by_code_character ? options.characters[static_cast<size_t>(glyph.code)]
+      const int32_t wanted = code_characters ? options.characters[static_cast<size_t>(glyph.code)]
                                                   : static_cast<int32_t>(glyph.code);
       if (wanted != static_cast<int32_t>(character)) continue;
       for (int y = 0; y < read.cell.height; ++y)
@@ -302,17 +309,17 @@ void ReadByCharacter(std::string_view text, const ExportOptions& options, Font& 
   }
   // A code of no character has no glyph in the module.
   std::erase_if(read.glyphs, [&](const Glyph& glyph) {
-    return options.by_code_character && options.characters[static_cast<size_t>(glyph.code)] == kNoCharacter;
+    return code_characters && options.characters[static_cast<size_t>(glyph.code)] == kNoCharacter;
   });
   for (Glyph& glyph : read.glyphs)
-    if (options.by_code_character)
+    if (code_characters)
       glyph.characters = {static_cast<uint32_t>(options.characters[static_cast<size_t>(glyph.code)])};
 }
 
 }  // namespace
 
 bool ReadMicroPython(std::string_view text, const ExportOptions& options, Font& font, ExportParseError& error) {
-  Font read = EmptyFont(options.cell, options.first, options.last);
+  Font read = options.by_character ? EmptyFont(options.cell, 0, -1) : EmptyFont(options.cell, options.first, options.last);
   if (ByCode(options, options.cell)) {
     const std::vector<std::vector<uint8_t>> lines = TupleLines(text, kDataStart);
     for (size_t i = 0; i < read.glyphs.size() && i < lines.size(); ++i) {
@@ -326,6 +333,8 @@ bool ReadMicroPython(std::string_view text, const ExportOptions& options, Font& 
   ExportOptions as_read = options;
   as_read.name = HeaderName(text);
   as_read.comments = false;
+  // A source's own font is written without a code page: a module naming one was written by code.
+  if (options.by_character) as_read.charset.clear();
   ExportOptions commented = as_read;
   commented.comments = true;
   if (!MatchesWritten(text, {WriteMicroPython(read, as_read), WriteMicroPython(read, commented)}, error))
