@@ -45,6 +45,11 @@ std::string ExportHeaderLine(std::string_view open, const std::string& name, std
 
 // A C text's first line, of the table of `shape` of the font's glyphs.
 std::string CArrayHeaderLine(const Font& font, const ExportOptions& options, CShape shape);
+// The same for one shape, as a format's row takes it.
+template <CShape kShape>
+std::string CArrayHeader(const Font& font, const ExportOptions& options) {
+  return CArrayHeaderLine(font, options, kShape);
+}
 
 // "#ifndef PREFIX_STORAGE ... #endif": the storage macro's default, nothing
 // or, with `flash_on_avr`, PROGMEM when the compiler targets AVR.

@@ -35,18 +35,14 @@ constexpr FormatInfo kFormats[] = {
      .dialect = {"  DB ", HexStyle::kIntel, 16, " ; ", "", {"", ": EQU ", "", ""}, false}},
     {.name = "c", .consumer = "any C99 compiler: const uint8_t font[COUNT][BYTES] (8 at 8 x 8)",
      .shape = CShape::kGlyphArray,
-     .header = [](const Font& font, const ExportOptions& options) {
-       return CArrayHeaderLine(font, options, CShape::kGlyphArray);
-     }},
+     .header = CArrayHeader<CShape::kGlyphArray>},
     {.name = "bin", .consumer = "raw bytes, a glyph's after another's (8 at 8 x 8), for incbin or objcopy", .text = false,
      .write = WriteBin, .read = ReadBin},
     {.name = "h", .consumer = "the declarations of the c array, for a font used from several C files",
      .glyphs = false, .write = WriteCHeader, .header = CHeaderLine},
     {.name = "u8x8", .consumer = "u8g2's u8x8 font format as a C array (columns only; in flash on AVR)",
      .layouts = "columns", .shape = CShape::kU8x8,
-     .header = [](const Font& font, const ExportOptions& options) {
-       return CArrayHeaderLine(font, options, CShape::kU8x8);
-     }},
+     .header = CArrayHeader<CShape::kU8x8>},
     {.name = "glcdfont",
      .consumer = "the classic 5 x 8 display font as a C array: 5 bytes a glyph,\n"
                  "all 256 glyphs (columns only; in flash on AVR)",
@@ -54,9 +50,7 @@ constexpr FormatInfo kFormats[] = {
      .shape = CShape::kGlcdfont,
      .limit = {"pixel columns 0 to 4 only", "pixels in columns 5 to 7", GlyphsWiderThanFive,
                {kGlyphPixels, kGlyphPixels}, "5 x 8 glyphs"},
-     .header = [](const Font& font, const ExportOptions& options) {
-       return CArrayHeaderLine(font, options, CShape::kGlcdfont);
-     }},
+     .header = CArrayHeader<CShape::kGlcdfont>},
     {.name = "gfx",
      .consumer = "Adafruit GFX proportional fonts: a GFXfont in PROGMEM, each glyph\n"
                  "cut to its ink (rows only; glyphs 32 to 126 by default)",

@@ -4,20 +4,15 @@
 #include <vector>
 
 #include "common/message_words.h"
+#include "convert/exports/text_reader.h"
 
 namespace {
 
 // The code of the first glyph's comment ("; 0x41 'A'" or "/* 0x41 'A' */") of
 // an assembler table that has comments.
 std::optional<int> FirstCommentCode(std::string_view text) {
-  for (std::string_view open : {" ; 0x", " /* 0x"}) {
-    const size_t at = text.find(open);
-    if (at == std::string_view::npos) continue;
-    const char* start = text.data() + at + open.size();
-    int code = 0;
-    const auto [end, error] = std::from_chars(start, text.data() + text.size(), code, 16);
-    if (error == std::errc() && end != start && code >= 0 && code < kTwoSheetCodes) return code;
-  }
+  for (std::string_view open : {" ; 0x", " /* 0x"})
+    if (const std::optional<int> code = NumberAfter(text, open, kTwoSheetCodes - 1, 0, 16)) return code;
   return std::nullopt;
 }
 

@@ -35,14 +35,13 @@ std::vector<GfxGlyph> GfxGlyphs(const Font& font, const ExportOptions& options) 
     GfxGlyph row;
     if (glyph != nullptr) row.box = InkBoxOf(font, *glyph);
     row.offset = offset;
+    const InkBox from_pen = FromPen(font, row.box);
+    row.x_offset = row.box.empty ? 0 : from_pen.left;
     if (options.monospace)
       row.advance = font.cell.width;
     else if (font.own_advances && !options.ink_advances && glyph != nullptr)
       row.advance = glyph->advance;
-    // The ink's right edge from the pen, plus the spacing.
-    const InkBox from_pen = FromPen(font, row.box);
-    row.x_offset = row.box.empty ? 0 : from_pen.left;
-    if (!(options.monospace || (font.own_advances && !options.ink_advances && glyph != nullptr)))
+    else  // the ink's right edge from the pen, plus the spacing
       row.advance = ProportionalAdvance(from_pen, options.spacing, options.space_width);
     row.y_offset = row.box.empty ? 0 : row.box.top - font.ascent;
     offset += BitmapSize(row.box);
@@ -190,13 +189,7 @@ bool ReadGfx(std::string_view text, const ExportOptions& options, Font& font, Ex
   }
   ExportOptions as_read = options;
   as_read.name = NameIn(text);
-  if (IsCKeyword(as_read.name)) {
-    TextReader reader(text);
-    reader.TakeLiteral("/* ");
-    error = reader.Fail(ExportError::kKeywordName);
-    error.expected = as_read.name;
-    return false;
-  }
+  if (!OpeningNameIsNoKeyword(text, as_read.name, error)) return false;
   as_read.comments = false;
   ExportOptions commented = as_read;
   commented.comments = true;

@@ -61,7 +61,6 @@ class BitWriter {
   int used_ = 0;
 };
 
-bool Sparse(LvglMapKind kind) { return kind == LvglMapKind::kSparseFull || kind == LvglMapKind::kSparseTiny; }
 struct FieldBits {
   int adv = 1, xy = 1, wh = 1;
   int Header() const { return adv + 2 * xy + 2 * wh; }
@@ -150,10 +149,10 @@ bool WriteLvglBin(const Font& font, const ExportOptions& options, std::string& b
     Put32(out, map.range_start);
     Put16(out, map.range_length);
     Put16(out, map.glyph_id_start);
-    Put16(out, listed ? static_cast<uint32_t>(std::max(map.code_offsets.size(), map.id_offsets.size())) : 0);
+    Put16(out, static_cast<uint32_t>(map.ListLength()));
     out += static_cast<char>(map.kind);
     out += '\0';
-    if (Sparse(map.kind))
+    if (IsSparse(map.kind))
       for (uint16_t offset : map.code_offsets) Put16(lists, offset);
     if (map.kind == LvglMapKind::kFormat0Full)
       for (uint16_t offset : map.id_offsets) lists += static_cast<char>(offset);
@@ -305,7 +304,7 @@ bool ReadLvglBin(std::string_view file, CellSize cell, Font& font, ExportParseEr
                                  CharacterName(static_cast<uint32_t>(next_free - 1)));
     next_free = static_cast<uint64_t>(map.range_start) + map.range_length;
     if (next_free > 0x110000) return in.Fail(at + 4, "a character map reaching past U+10FFFF");
-    const size_t element = (Sparse(map.kind) ? 2 : 0) + (map.kind == LvglMapKind::kFormat0Full ? 1 : 0) +
+    const size_t element = (IsSparse(map.kind) ? 2 : 0) + (map.kind == LvglMapKind::kFormat0Full ? 1 : 0) +
                            (map.kind == LvglMapKind::kSparseFull ? 2 : 0);
     if (map.kind == LvglMapKind::kFormat0Tiny) {
       if (data != 0 || entries != 0) return in.Fail(at, "lists for a character map of the kind that has none");
@@ -320,7 +319,7 @@ bool ReadLvglBin(std::string_view file, CellSize cell, Font& font, ExportParseEr
                              std::to_string(cmap_size) + " bytes");
     const size_t list = cmap + data;
     for (uint32_t k = 0; k < entries; ++k) {
-      if (Sparse(map.kind)) {
+      if (IsSparse(map.kind)) {
         const uint32_t offset = in.U16(list + 2 * k);
         if (offset >= map.range_length || (k > 0 && offset <= map.code_offsets.back()))
           return in.Fail(list + 2 * k, "a code offset of " + std::to_string(offset) +

@@ -21,9 +21,6 @@ const char* KindName(LvglMapKind kind) {
   return "FORMAT0_TINY";
 }
 
-bool Sparse(LvglMapKind kind) { return kind == LvglMapKind::kSparseFull || kind == LvglMapKind::kSparseTiny; }
-bool Full(LvglMapKind kind) { return kind == LvglMapKind::kSparseFull || kind == LvglMapKind::kFormat0Full; }
-
 // Values a line, each followed by a comma.
 template <typename Append>
 void AppendLines(std::string& text, size_t count, Append append) {
@@ -112,8 +109,8 @@ bool WriteLvglC(const Font& font, const ExportOptions& options, std::string& tex
   out += "};\n\n";
   for (size_t m = 0; m < tables.maps.size(); ++m) {
     const LvglMap& map = tables.maps[m];
-    if (Sparse(map.kind)) AppendList(out, "uint16_t", ListName(name, "unicode_list", m), map.code_offsets);
-    if (Full(map.kind))
+    if (IsSparse(map.kind)) AppendList(out, "uint16_t", ListName(name, "unicode_list", m), map.code_offsets);
+    if (IsFull(map.kind))
       AppendList(out, map.kind == LvglMapKind::kFormat0Full ? "uint8_t" : "uint16_t",
                  ListName(name, "glyph_id_ofs_list", m), map.id_offsets);
   }
@@ -121,11 +118,11 @@ bool WriteLvglC(const Font& font, const ExportOptions& options, std::string& tex
          "static const lv_font_fmt_txt_cmap_t " + name + "_cmaps[] = {\n";
   for (size_t m = 0; m < tables.maps.size(); ++m) {
     const LvglMap& map = tables.maps[m];
-    const size_t listed = map.kind == LvglMapKind::kFormat0Tiny ? 0 : std::max(map.code_offsets.size(), map.id_offsets.size());
+    const size_t listed = map.ListLength();
     out += "    {.range_start = " + Hex4(map.range_start) + ", .range_length = " + std::to_string(map.range_length) +
            ", .glyph_id_start = " + std::to_string(map.glyph_id_start) +
-           ", .unicode_list = " + (Sparse(map.kind) ? ListName(name, "unicode_list", m) : "NULL") +
-           ", .glyph_id_ofs_list = " + (Full(map.kind) ? ListName(name, "glyph_id_ofs_list", m) : "NULL") +
+           ", .unicode_list = " + (IsSparse(map.kind) ? ListName(name, "unicode_list", m) : "NULL") +
+           ", .glyph_id_ofs_list = " + (IsFull(map.kind) ? ListName(name, "glyph_id_ofs_list", m) : "NULL") +
            ", .list_length = " + std::to_string(listed) + ", .type = LV_FONT_FMT_TXT_CMAP_" + KindName(map.kind) +
            "},\n";
   }
@@ -232,8 +229,8 @@ LvglTables TablesIn(std::string_view text, const std::string& name) {
                              LvglMapKind::kSparseTiny})
       if (std::strcmp(kind, KindName(each)) == 0) map.kind = each;
     const size_t m = tables.maps.size();
-    if (Sparse(map.kind)) map.code_offsets = NamedList(text, ListName(name, "unicode_list", m));
-    if (Full(map.kind)) map.id_offsets = NamedList(text, ListName(name, "glyph_id_ofs_list", m));
+    if (IsSparse(map.kind)) map.code_offsets = NamedList(text, ListName(name, "unicode_list", m));
+    if (IsFull(map.kind)) map.id_offsets = NamedList(text, ListName(name, "glyph_id_ofs_list", m));
     tables.maps.push_back(std::move(map));
   }
   const size_t height = text.find("\n    .line_height = ");
@@ -256,13 +253,7 @@ bool ReadLvglC(std::string_view text, Font& font, ExportParseError& error) {
     error = TextReader(text).Fail(ExportError::kExpectedText, 0, "/* NAME: a font for LVGL 9, ");
     return false;
   }
-  if (IsCKeyword(options.name)) {
-    TextReader reader(text);
-    reader.TakeLiteral("/* ");
-    error = reader.Fail(ExportError::kKeywordName);
-    error.expected = options.name;
-    return false;
-  }
+  if (!OpeningNameIsNoKeyword(text, options.name, error)) return false;
   Font read;
   std::string problem;
   if (!FontOfLvglTables(TablesIn(text, options.name), cell, read, problem)) {

@@ -69,8 +69,7 @@ std::string DescribeLvglBeyond(const LvglBeyond& beyond) {
 
 std::vector<LvglMapping> LvglMappings(const LvglMap& map) {
   std::vector<LvglMapping> mappings;
-  const bool sparse = map.kind == LvglMapKind::kSparseFull || map.kind == LvglMapKind::kSparseTiny;
-  const bool full = map.kind == LvglMapKind::kSparseFull || map.kind == LvglMapKind::kFormat0Full;
+  const bool sparse = IsSparse(map.kind), full = IsFull(map.kind);
   const size_t count = sparse ? map.code_offsets.size() : map.range_length;
   mappings.reserve(count);
   for (size_t k = 0; k < count; ++k) {
@@ -108,10 +107,10 @@ LvglMap MakeMap(const std::vector<LvglMapping>& entries, size_t first, size_t co
   map.range_length = entries[first + count - 1].character - map.range_start + 1;
   uint32_t lowest = entries[first].glyph_id;
   for (size_t k = first; k < first + count; ++k) lowest = std::min(lowest, entries[k].glyph_id);
-  const bool full = kind == LvglMapKind::kSparseFull || kind == LvglMapKind::kFormat0Full;
+  const bool full = IsFull(kind);
   map.glyph_id_start = full ? lowest : entries[first].glyph_id;
   for (size_t k = first; k < first + count; ++k) {
-    if (kind == LvglMapKind::kSparseFull || kind == LvglMapKind::kSparseTiny)
+    if (IsSparse(kind))
       map.code_offsets.push_back(static_cast<uint16_t>(entries[k].character - map.range_start));
     if (full) map.id_offsets.push_back(static_cast<uint16_t>(entries[k].glyph_id - map.glyph_id_start));
   }

@@ -7,6 +7,7 @@
 // once; the glyphs are numbered in the order of their first characters.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ enum class LvglMapKind : uint8_t {
   kSparseTiny = 3,   // a 16-bit code offset each, of consecutive glyphs
 };
 
+// Whether a map kind lists code offsets (the sparse kinds), and glyph id offsets (the full kinds).
+inline bool IsSparse(LvglMapKind kind) { return kind == LvglMapKind::kSparseFull || kind == LvglMapKind::kSparseTiny; }
+inline bool IsFull(LvglMapKind kind) { return kind == LvglMapKind::kSparseFull || kind == LvglMapKind::kFormat0Full; }
+
 // LVGL's lv_font_fmt_txt_cmap_t.
 struct LvglMap {
   uint32_t range_start = 0;
@@ -40,6 +45,10 @@ struct LvglMap {
   std::vector<uint16_t> code_offsets;  // the sparse kinds: character - range_start, rising
   std::vector<uint16_t> id_offsets;    // the full kinds: glyph id - glyph_id_start
   bool operator==(const LvglMap&) const = default;
+  // list_length: the entries of its lists, none for the kind without one.
+  size_t ListLength() const {
+    return kind == LvglMapKind::kFormat0Tiny ? 0 : std::max(code_offsets.size(), id_offsets.size());
+  }
 };
 
 struct LvglTables {

@@ -326,6 +326,15 @@ bool MatchesWritten(std::string_view text, std::initializer_list<std::string> wr
   return false;
 }
 
+bool OpeningNameIsNoKeyword(std::string_view text, const std::string& name, ExportParseError& error) {
+  if (!IsCKeyword(name)) return true;
+  TextReader reader(text);
+  reader.TakeLiteral("/* ");
+  error = reader.Fail(ExportError::kKeywordName);
+  error.expected = name;
+  return false;
+}
+
 namespace {
 constexpr std::string_view kPenColumnWord = ", pen at column ";
 constexpr int kMaxPenColumn = 1 << 16;
@@ -345,12 +354,12 @@ int PenColumnOf(std::string_view line) {
   return error == std::errc() && end != start && column >= -kMaxPenColumn && column <= kMaxPenColumn ? column : 0;
 }
 
-std::optional<int> NumberAfter(std::string_view line, std::string_view key, int most, size_t from) {
+std::optional<int> NumberAfter(std::string_view line, std::string_view key, int most, size_t from, int base) {
   const size_t at = line.find(key, from);
   if (at == std::string_view::npos) return std::nullopt;
   const char* start = line.data() + at + key.size();
   int number = 0;
-  const auto [end, error] = std::from_chars(start, line.data() + line.size(), number);
+  const auto [end, error] = std::from_chars(start, line.data() + line.size(), number, base);
   if (error != std::errc() || end == start || number < 0 || number > most) return std::nullopt;
   return number;
 }

@@ -138,11 +138,16 @@ bool MatchesWritten(std::string_view text, std::initializer_list<std::string> wr
 bool ReadHexValue(TextReader& reader, HexStyle style, int values, uint8_t& value,
                   ExportParseError& error);
 
+// A text whose opening comment ("/* NAME: ...") names a C keyword, which
+// export refuses for --name: false with `error` at the name.
+bool OpeningNameIsNoKeyword(std::string_view text, const std::string& name, ExportParseError& error);
+
 // ", pen at column 2": the words of a header line for a font whose pen is
 // not at column 0 of its cell (none for 0), and the column such a line says.
 std::string PenColumnWords(int origin);
 int PenColumnOf(std::string_view line);
 
-// The whole number 0..most right after `key` in `line`, from `from` on: a
-// header's code, side of a cell, ascent and the like; none where it is not.
-std::optional<int> NumberAfter(std::string_view line, std::string_view key, int most, size_t from = 0);
+// The whole number 0..most right after `key` in `line`, from `from` on, in
+// `base`: a header's code, side of a cell, ascent and the like; none where it
+// is not.
+std::optional<int> NumberAfter(std::string_view line, std::string_view key, int most, size_t from = 0, int base = 10);

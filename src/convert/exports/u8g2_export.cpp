@@ -55,10 +55,7 @@ std::string_view SourceComment(std::string_view text) {
   return line.starts_with("/* ") && line.ends_with(" */") ? text.substr(start, end + 1 - start) : std::string_view();
 }
 
-CellSize CellOf(const Font& font, const ExportOptions& options) {
-  if (options.box != U8g2Box::kTiles) return font.cell;
-  return {(font.cell.width + 7) / 8 * 8, (font.cell.height + 7) / 8 * 8};
-}
+CellSize CellOf(const Font& font, const ExportOptions& options) { return U8g2BoxCell(font.cell, options.box); }
 
 }  // namespace
 

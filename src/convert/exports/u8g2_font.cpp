@@ -1,14 +1,15 @@
 #include "convert/exports/u8g2_font.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <tuple>
 
+#include "common/hex_digit.h"
 #include "common/message_words.h"
 #include "common/table_rows.h"
+#include "convert/exports/c_table.h"
 #include "convert/glyphs/code_table.h"
 #include "convert/glyphs/ink_box.h"
 
@@ -214,11 +215,7 @@ RunWidths ChooseRunWidths(const std::vector<U8g2Glyph>& glyphs, const std::vecto
     most_zeros = std::max(most_zeros, run.zeros);
     most_ones = std::max(most_ones, run.ones);
   }
-  auto bits_for = [](uint32_t most) {
-    int bits = 1;
-    while (bits < kMaxBits && most > (1u << bits) - 1) ++bits;
-    return bits;
-  };
+  auto bits_for = [](uint32_t most) { return std::min(UnsignedBits(static_cast<int>(most)), kMaxBits); };
   const bool chosen = given.zeros == 0 && given.ones == 0;
   const int first_zero = chosen ? 1 : given.zeros, last_zero = chosen ? bits_for(most_zeros) : given.zeros;
   const int first_one = chosen ? 1 : given.ones, last_one = chosen ? bits_for(most_ones) : given.ones;
@@ -394,12 +391,24 @@ std::string DescribeU8g2Unwritable(const U8g2Unwritable& problem) {
   return "";
 }
 
-bool U8g2GlyphsOf(const Font& font, U8g2Box box, std::vector<U8g2Glyph>& glyphs, U8g2Unwritable& problem) {
+CellSize U8g2BoxCell(CellSize cell, U8g2Box box) {
+  if (box != U8g2Box::kTiles) return cell;
+  const CellSize tiles = U8x8Tiles(cell);
+  return {tiles.width * 8, tiles.height * 8};
+}
+
+namespace {
+
+// The glyphs of every character of `font` (its CharacterIndex, `index`) as
+// `box` makes them: the boxes from the cell and its baseline, the advances
+// the font's (whole tiles in kTiles).
+bool U8g2GlyphsOf(const Font& font, const std::vector<CharacterGlyph>& index, U8g2Box box,
+                  std::vector<U8g2Glyph>& glyphs, U8g2Unwritable& problem) {
   glyphs.clear();
   problem = {};
   const CellSize cell = font.cell;
-  const int tiles_width = (cell.width + 7) / 8 * 8, tiles_height = (cell.height + 7) / 8 * 8;
-  const std::vector<CharacterGlyph> index = CharacterIndex(font);
+  const CellSize tiles = U8g2BoxCell(cell, U8g2Box::kTiles);
+  const int tiles_width = tiles.width, tiles_height = tiles.height;
   glyphs.reserve(index.size());
   for (const CharacterGlyph& entry : index) {
     if (entry.character > kU8g2LastCode) {
@@ -453,13 +462,16 @@ bool U8g2GlyphsOf(const Font& font, U8g2Box box, std::vector<U8g2Glyph>& glyphs,
   return true;
 }
 
+}  // namespace
+
 bool U8g2FontBytes(const Font& font, U8g2Box box, std::vector<uint8_t>& bytes, U8g2Facts& facts,
                    U8g2Unwritable& problem, U8g2RunBits runs_given) {
   facts = {};
   facts.box = box;
   const bool tiles = box == U8g2Box::kTiles;
-  facts.box_width = tiles ? (font.cell.width + 7) / 8 * 8 : font.cell.width;
-  facts.box_height = tiles ? (font.cell.height + 7) / 8 * 8 : font.cell.height;
+  const CellSize box_cell = U8g2BoxCell(font.cell, box);
+  facts.box_width = box_cell.width;
+  facts.box_height = box_cell.height;
   facts.box_x = tiles ? 0 : -font.origin;
   facts.box_y = font.ascent - facts.box_height;
   const std::vector<CharacterGlyph> index = CharacterIndex(font);
@@ -474,7 +486,7 @@ bool U8g2FontBytes(const Font& font, U8g2Box box, std::vector<uint8_t>& bytes, U
                           {"ascent of '('", parenthesis.ascent, kLowSigned, kHighSigned}});
   if (problem.limit != U8g2Limit::kNone) return false;
   std::vector<U8g2Glyph> glyphs;
-  if (!U8g2GlyphsOf(font, box, glyphs, problem)) return false;
+  if (!U8g2GlyphsOf(font, index, box, glyphs, problem)) return false;
 
   const FieldWidths fields = WidthsOf(glyphs);
   std::vector<RunPair> runs;
@@ -1151,8 +1163,8 @@ class FontFileReader {
     if (c == 'x') {
       ++at_;
       const size_t start = at_;
-      for (; !AtEnd() && std::isxdigit(static_cast<unsigned char>(text_[at_])) && value <= 0xFF; ++at_)
-        value = value * 16 + static_cast<unsigned>(IsDigit(text_[at_]) ? text_[at_] - '0' : (text_[at_] | 0x20) - 'a' + 10);
+      for (; !AtEnd() && HexDigitValue(text_[at_]) >= 0 && value <= 0xFF; ++at_)
+        value = value * 16 + static_cast<unsigned>(HexDigitValue(text_[at_]));
       return at_ > start && value <= 0xFF;
     }
     constexpr std::string_view kSimple = "n\nt\tr\ra\ab\bf\fv\v\\\\\"\"''??";

@@ -80,10 +80,9 @@ struct U8g2Facts {
   size_t bytes = 0;              // the whole font, its last 0 included
 };
 
-// The glyphs of every character of `font` (CharacterIndex) as `box` makes
-// them: the boxes from the cell and its baseline, the advances the font's
-// (whole tiles in kTiles).
-bool U8g2GlyphsOf(const Font& font, U8g2Box box, std::vector<U8g2Glyph>& glyphs, U8g2Unwritable& problem);
+// The box of a font of `cell` in `box` mode: the cell, or in kTiles the cell
+// in whole tiles of 8 x 8.
+CellSize U8g2BoxCell(CellSize cell, U8g2Box box);
 
 // The font's bytes, glyphs in rising code order, with the run widths (1..8
 // each, every pair tried) and field widths that make it the smallest; the
