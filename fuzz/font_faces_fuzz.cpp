@@ -34,8 +34,7 @@ void CheckWholeFont(std::string_view bytes, int face_index, const FontSize& size
     return;
   }
   if (whole.origin < 0 || (whole.too_many_pixels && !whole.glyphs.empty())) std::abort();
-  const bool cell = whole.cell_width >= 1 && whole.cell_width <= kFontWholeCellPixels && whole.cell_height >= 1 &&
-                    whole.cell_height <= kFontWholeCellPixels;
+  const bool cell = IsCellSize({whole.cell_width, whole.cell_height});
   for (const FontCodeGlyph& glyph : whole.glyphs) {
     const FontBitmap& bitmap = glyph.bitmap;
     if (bitmap.width < 0 || bitmap.rows < 0 ||

@@ -86,13 +86,11 @@ int FromBdfToSheets(const ConvertArgs& args) {
 }  // namespace
 
 int RunFromPsf(const ConvertArgs& args) {
-  if (WritesFontByName(args) || Given(args, "--cell")) return FontOutByName(args, FontSourceKind::kPsf, FromPsfToSheets);
-  return FromPsfToSheets(args);
+  return FontOutByName(args, FontSourceKind::kPsf, FromPsfToSheets);
 }
 
 int RunFromBdf(const ConvertArgs& args) {
-  if (WritesFontByName(args) || Given(args, "--cell")) return FontOutByName(args, FontSourceKind::kBdf, FromBdfToSheets);
-  return FromBdfToSheets(args);
+  return FontOutByName(args, FontSourceKind::kBdf, FromBdfToSheets);
 }
 
 int RunToBdf(const ConvertArgs& args) {

@@ -61,8 +61,6 @@ int FromFontToSheet(const ConvertArgs& args) {
   return WriteTwoSheets(args, sheets);
 }
 
-namespace {
-
 // For a value over 255 read without --array: the array whose values are the
 // table, which info names too.
 std::string ArrayHint(std::string_view text, const TableOptions& options, const TableFacts& facts) {
@@ -75,12 +73,8 @@ std::string ArrayHint(std::string_view text, const TableOptions& options, const 
 
 }  // namespace
 
-
-}  // namespace
-
 int RunFromFont(const ConvertArgs& args) {
-  if (WritesFontByName(args) || Given(args, "--cell")) return FontOutByName(args, FontSourceKind::kFreeType, FromFontToSheet);
-  return FromFontToSheet(args);
+  return FontOutByName(args, FontSourceKind::kFreeType, FromFontToSheet);
 }
 
 bool FinishFromTable(ConvertArgs& args, std::string& problem) {

@@ -43,7 +43,6 @@ bool ReadChrInput(const ConvertArgs& args, std::string bytes, Font& font) {
   if (!FontFromBytes(args.inputs[0], std::move(bytes), sheets.lower)) return false;
   if (!args.upper.empty() && !ReadFont(args.upper, sheets.upper)) return false;
   font = FontOfSheets(sheets, CodeCount(args), args.characters);
-  font.ascent = kGlyphPixels - 1;  // the editor's baseline lies under row 6
   return true;
 }
 
@@ -243,6 +242,7 @@ int WriteSheetsByName(const ConvertArgs& args, const TwoSheets& sheets) {
 }
 
 int FontOutByName(const ConvertArgs& args, FontSourceKind kind, int (*run_sheets)(const ConvertArgs& args)) {
+  if (!WritesFontByName(args) && !Given(args, "--cell")) return run_sheets(args);
   std::string bytes;
   if (!ReadInputBytes(args.inputs[0], bytes)) return kExitBad;
   const FontSourceKind found = SourceOfInput(bytes).kind;
@@ -255,9 +255,6 @@ int FontOutByName(const ConvertArgs& args, FontSourceKind kind, int (*run_sheets
 }
 
 Font WithCharacters(const ConvertArgs& args, Font font) {
-  for (Glyph& glyph : font.glyphs)
-    if (glyph.characters.empty() && glyph.code >= 0 && glyph.code < kTwoSheetCodes &&
-        args.characters[static_cast<size_t>(glyph.code)] != kNoCharacter)
-      glyph.characters.push_back(static_cast<uint32_t>(args.characters[static_cast<size_t>(glyph.code)]));
+  AddCodeCharacters(font, args.characters);
   return font;
 }

@@ -69,11 +69,11 @@ bool WritesFontByName(const ConvertArgs& args);
 // font of codes 0..127 (0..255 with --upper-out) as WriteFontByName writes it.
 int WriteSheetsByName(const ConvertArgs& args, const TwoSheets& sheets);
 
-// A from-* command whose -o names a .psf or .bdf, or that is given --cell:
-// the whole font of the input (by code for a .chr), told by its content, in
-// its own cell (or --cell's), written by name;
-// `run_sheets` (the command's way to a .chr) for input of another kind than
-// `kind` (and, for from-font, a BDF), so that its messages stay.
+// A from-* command: where -o names a .psf or .bdf, or --cell is given, the
+// whole font of the input (by code for a .chr), told by its content, in its
+// own cell (or --cell's), written by name; else, and for input of another
+// kind than `kind` (and, for from-font, a BDF), `run_sheets` (the command's
+// way to a .chr), so that its messages stay.
 int FontOutByName(const ConvertArgs& args, FontSourceKind kind, int (*run_sheets)(const ConvertArgs& args));
 
 // The font of codes 0..255 read from a table or an export, each glyph without

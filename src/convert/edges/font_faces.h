@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "convert/glyphs/code_table.h"
+#include "convert/glyphs/font.h"
 
 struct FontStrike {
   int ppem = 0;    // pixels per em, what --size picks
@@ -91,8 +92,6 @@ struct FontCodeGlyph {
 // Every glyph that the face's charmap reaches, at one size.
 struct FontWholeGlyphs {
   int ascent = 0;       // rows above the baseline at this size
-  int descent = 0;      // rows below it
-  int max_advance = 0;  // the widest advance
   int cell_width = 0, cell_height = 0;  // the cell to keep the glyphs in
   int origin = 0;       // the pen's column in it, right of the ink furthest left of a pen
   int64_t codes = 0;    // the glyphs there are to draw; none was drawn when there are more than `most`
@@ -101,9 +100,6 @@ struct FontWholeGlyphs {
   std::vector<FontCodeGlyph> glyphs;  // in rising code order
 };
 
-// The largest cell a whole face's glyphs are kept in; beyond it no glyph is drawn.
-inline constexpr int kFontWholeCellPixels = 255;
-
 // RenderFontGlyphs of every code of the charmap (or only those of `only`, in
 // rising order, when it is not null), each kept as its own box (a piece
 // `left` pixels right of its pen), with advances and the size's metrics, and
@@ -111,7 +107,7 @@ inline constexpr int kFontWholeCellPixels = 255;
 // a pen needs (at most its last column), or of width 0, the face's own at
 // the size: its ascent + descent high, and wide enough from that pen column
 // for the widest advance and the ink furthest right. A cell beyond
-// kFontWholeCellPixels draws nothing: the caller refuses it.
+// kMaxCellPixels draws nothing: the caller refuses it.
 // More glyphs than `most_pixels` pixels of the cell in all, or more than
 // `most_glyphs`, draws nothing, as do boxes of more than `most_pixels`
 // pixels in all: the caller refuses it.

@@ -54,7 +54,7 @@ std::optional<CellSize> AsmConstantsCell(std::string_view text) {
     rest = rest.substr(digits);
     if (std::from_chars(rest.data(), rest.data() + rest.size(), *side).ec != std::errc()) return std::nullopt;
   }
-  if (cell.width < 1 || cell.width > kMaxCellPixels || cell.height < 1 || cell.height > kMaxCellPixels)
+  if (!IsCellSize(cell))
     return std::nullopt;
   return cell;
 }

@@ -15,8 +15,6 @@
 #include "convert/glyphs/glyph_layout.h"
 #include "convert/glyphs/ink_box.h"
 
-bool IsUnicodeBdfRegistry(std::string_view registry);
-
 namespace {
 
 // Metrics of one glyph or of the whole font, y upwards from the baseline.
@@ -180,8 +178,7 @@ class Reader {
       if (whole_ != nullptr) {
         fit_.cell = wanted_cell_.width > 0 ? wanted_cell_
                                            : CellSize{static_cast<int>(font_box_.width), static_cast<int>(font_box_.height)};
-        if (fit_.cell.width < 1 || fit_.cell.width > kMaxCellPixels || fit_.cell.height < 1 ||
-            fit_.cell.height > kMaxCellPixels) {
+        if (!IsCellSize(fit_.cell)) {
           facts_.box_width = static_cast<int>(font_box_.width);
           facts_.box_height = static_cast<int>(font_box_.height);
           facts_.box_x = static_cast<int>(font_box_.x);
@@ -531,7 +528,6 @@ std::string WriteBdfFont(const GlyphSheet& sheet, std::string_view family) {
 std::string WriteBdfFont(const TwoSheets& font, int count, const CodeTable& characters,
                          std::string_view family, const BdfProportional* proportional) {
   Font model = FontOfSheets(font, count, characters);
-  model.ascent = kGlyphPixels - 1;  // the editor's baseline, under row 6
   return WriteBdfFont(model, family, proportional);
 }
 

@@ -11,10 +11,6 @@
 #include "convert/fonts/psf_font.h"
 #include "files/font_file.h"
 
-namespace {
-
-}  // namespace
-
 bool PlaceInCell(const SourceRequest& request, Font& font, SourceOutcome& outcome) {
   if (request.cell.width == 0 || request.cell == font.cell) return true;
   if (!FontFits(static_cast<int64_t>(font.glyphs.size()), request.cell)) {
@@ -44,7 +40,6 @@ bool ReadChr(std::string_view bytes, const SourceRequest& request, Font& font, S
   TwoSheets sheets;
   DecodeFont(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), sheets.lower);
   font = FontOfSheets(sheets, kGlyphCount, request.characters != nullptr ? *request.characters : Latin1Codes());
-  font.ascent = kGlyphPixels - 1;  // the editor's baseline lies under row 6
   return PlaceInCell(request, font, outcome);
 }
 
@@ -62,11 +57,7 @@ bool ReadExportSource(std::string_view bytes, const SourceRequest& request, Font
     outcome.problem = (error.line > 0 ? ":" : ": ") + DescribeExportError(error);
     return false;
   }
-  const CodeTable& characters = request.characters != nullptr ? *request.characters : Latin1Codes();
-  for (Glyph& glyph : font.glyphs)
-    if (glyph.characters.empty() && glyph.code >= 0 && glyph.code < kTwoSheetCodes &&
-        characters[static_cast<size_t>(glyph.code)] != kNoCharacter)
-      glyph.characters.push_back(static_cast<uint32_t>(characters[static_cast<size_t>(glyph.code)]));
+  AddCodeCharacters(font, request.characters != nullptr ? *request.characters : Latin1Codes());
   if (font.cell == CellSize{}) font.ascent = kGlyphPixels - 1;  // the editor's baseline, as a .chr's
   return PlaceInCell(request, font, outcome);
 }
@@ -140,8 +131,7 @@ bool ReadFreeTypeSource(std::string_view bytes, const SourceRequest& request, Fo
   fit.cell = {glyphs.cell_width, glyphs.cell_height};
   fit.place = request.place;
   fit.clip = request.clip;
-  if (fit.cell.width < 1 || fit.cell.width > kMaxCellPixels || fit.cell.height < 1 ||
-      fit.cell.height > kMaxCellPixels) {
+  if (!IsCellSize(fit.cell)) {
     outcome.problem = ": at " + SizeWords(size) + " its cell would be " + CellWords(fit.cell) +
                       " pixels: a cell is 1 to " + std::to_string(kMaxCellPixels) +
                       " each way; a smaller --size, or --cell WxH";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/hex_digit.h"
 #include "common/message_words.h"
 
 namespace {
@@ -15,17 +16,11 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsWordChar(char c) { return IsLetter(c) || IsDigit(c); }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-int DigitValue(char c) {
-  if (IsDigit(c)) return c - '0';
-  if (Lower(c) >= 'a' && Lower(c) <= 'f') return Lower(c) - 'a' + 10;
-  return -1;
-}
-
 bool ParseDigits(std::string_view digits, int base, uint64_t& value) {
   if (digits.empty()) return false;
   value = 0;
   for (char c : digits) {
-    const int digit = DigitValue(c);
+    const int digit = HexDigitValue(c);
     if (digit < 0 || digit >= base) return false;
     value = std::min(value * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit), kValueCap);
   }
@@ -68,7 +63,7 @@ class TableReader {
       } else if (IsLetter(c) || c == '.') {
         Identifier();
       } else if (IsDigit(c) || ((c == '$' || c == '%') && next_ + 1 < text_.size() &&
-                                DigitValue(text_[next_ + 1]) >= 0)) {
+                                HexDigitValue(text_[next_ + 1]) >= 0)) {
         if (!Number()) return false;
       } else {
         Punctuation(c);

@@ -11,6 +11,13 @@ std::string FontTooLargeWords(int64_t glyphs, CellSize cell) {
          std::to_string(kMaxFontPixels) + " pixels (or " + std::to_string(kMaxFontGlyphs) + " glyphs) in all";
 }
 
+void AddCodeCharacters(Font& font, const CodeTable& characters) {
+  for (Glyph& glyph : font.glyphs)
+    if (glyph.characters.empty() && glyph.code >= 0 && glyph.code < kTwoSheetCodes &&
+        characters[static_cast<size_t>(glyph.code)] != kNoCharacter)
+      glyph.characters.push_back(static_cast<uint32_t>(characters[static_cast<size_t>(glyph.code)]));
+}
+
 Font FontLike(const Font& font) {
   Font like;
   like.cell = font.cell;

@@ -23,6 +23,11 @@ struct CellSize {
 // "8 x 16".
 std::string CellWords(CellSize cell);
 
+// Whether a cell is one the converter holds: 1 to kMaxCellPixels each way.
+inline bool IsCellSize(CellSize cell) {
+  return cell.width >= 1 && cell.width <= kMaxCellPixels && cell.height >= 1 && cell.height <= kMaxCellPixels;
+}
+
 struct Glyph {
   int64_t code = -1;  // its number in the source: a position, an ENCODING, a byte; -1: none
   std::vector<uint32_t> characters;  // the Unicode characters it draws, where the source says
@@ -55,6 +60,10 @@ inline bool FontFits(int64_t glyphs, CellSize cell) {
 }
 // "more than 134217728 pixels in all (the font's 300000 glyphs of 20 x 30)".
 std::string FontTooLargeWords(int64_t glyphs, CellSize cell);
+
+// Gives each glyph that says no character its code's character in
+// `characters` (codes 0..255), where the code has one.
+void AddCodeCharacters(Font& font, const CodeTable& characters);
 
 // A font of the same cell, baseline, pen column and advances as `font`, with no glyphs.
 Font FontLike(const Font& font);

@@ -363,14 +363,13 @@ bool glimmerdot_render_whole_font(std::string_view bytes, int face_index, int st
   const FT_Size_Metrics& metrics = face->size->metrics;
   // FreeType's metrics are 26.6 fixed point of a size FreeType accepted: far within an int.
   read.ascent = static_cast<int>((metrics.ascender + 63) >> 6);
-  read.descent = static_cast<int>((-metrics.descender + 63) >> 6);
-  read.max_advance = static_cast<int>((metrics.max_advance + 63) >> 6);
+  const int descent = static_cast<int>((-metrics.descender + 63) >> 6);
+  const int max_advance = static_cast<int>((metrics.max_advance + 63) >> 6);
   const bool own_cell = cell.width <= 0;
   // The own cell is at least the widest advance wide; how much more is known once the glyphs are drawn.
-  read.cell_width = own_cell ? read.max_advance : cell.width;
-  read.cell_height = own_cell ? read.ascent + read.descent : cell.height;
-  if (read.cell_width < 1 || read.cell_width > kFontWholeCellPixels || read.cell_height < 1 ||
-      read.cell_height > kFontWholeCellPixels) {
+  read.cell_width = own_cell ? max_advance : cell.width;
+  read.cell_height = own_cell ? read.ascent + descent : cell.height;
+  if (!IsCellSize({read.cell_width, read.cell_height})) {
     glyphs = std::move(read);
     return true;
   }
@@ -417,7 +416,7 @@ bool glimmerdot_render_whole_font(std::string_view bytes, int face_index, int st
     read.glyphs.push_back(std::move(glyph));
   }
   int64_t rightmost = 0;
-  read.origin = PenColumn(read.glyphs, own_cell ? kFontWholeCellPixels : read.cell_width - 1,
+  read.origin = PenColumn(read.glyphs, own_cell ? kMaxCellPixels : read.cell_width - 1,
                           own_cell ? 0 : read.cell_width, rightmost);
   if (own_cell)
     read.cell_width = static_cast<int>(std::min<int64_t>(std::max<int64_t>(widest, rightmost) + read.origin, 1 << 20));
